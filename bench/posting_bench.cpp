@@ -16,11 +16,11 @@
 #include "data/globals.h"
 #include "data/key_values.h"
 #include "data/picture.h"
+#include "data/settings_keys.h"
 #include "data/text.h"
 #include "ledger/day_balance.h"
 #include "ledger/posting_day.h"
 #include "ledger/postings.h"
-#include "data/settings_keys.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "support/scripted_messages.h"
@@ -63,8 +63,9 @@ void processUntil(const std::function<bool()>& done, const char* what) {
     } while (!done());
 }
 
-template <class R> Status addAll(const std::string& path, const store::FileLayout& layout,
-                                 const std::vector<R>& records) {
+template <class R>
+Status addAll(const std::string& path, const store::FileLayout& layout,
+              const std::vector<R>& records) {
     auto db = store::Database::open(path, layout, store::Database::Create::IfMissing);
     if (!db) return db.error();
     store::Transaction tx(**db);
@@ -151,27 +152,29 @@ class RawDay {
         const std::string blank1 = "(\"~FLAGSALDO\" <> '' OR \"~CODFIL\" <> '' OR \"DTALANC\" <> 0 "
                                    "OR \"~CODMOV\" <> '')";
         day_ = prepare(std::string(raw::cadmov1::kSelect) +
-                       "WHERE (\"~CODFIL\", \"DTALANC\") >= (?, ?) AND " +
-                       raw::cadmov1::kInKeyOrder + " LIMIT 64",
+                           "WHERE (\"~CODFIL\", \"DTALANC\") >= (?, ?) AND " +
+                           raw::cadmov1::kInKeyOrder + " LIMIT 64",
                        raw::cadmov1::kKeyIndex);
-        before_ = prepare("SELECT \"CODFIL\", \"SALDOATUAL\" FROM \"CADMOV1\" WHERE (\"~FLAGSALDO\", "
-                          "\"~CODFIL\", \"DTALANC\") < ('S', ?, ?) AND " +
-                              blank1 +
-                              " ORDER BY \"~FLAGSALDO\" DESC, \"~CODFIL\" DESC, \"DTALANC\" DESC, "
-                              "\"~CODMOV\" DESC, \"_position\" DESC LIMIT 1",
-                          "MOV1:KEY_CADMOV_1");
+        before_ =
+            prepare("SELECT \"CODFIL\", \"SALDOATUAL\" FROM \"CADMOV1\" WHERE (\"~FLAGSALDO\", "
+                    "\"~CODFIL\", \"DTALANC\") < ('S', ?, ?) AND " +
+                        blank1 +
+                        " ORDER BY \"~FLAGSALDO\" DESC, \"~CODFIL\" DESC, \"DTALANC\" DESC, "
+                        "\"~CODMOV\" DESC, \"_position\" DESC LIMIT 1",
+                    "MOV1:KEY_CADMOV_1");
         latest_ = prepare("SELECT \"CODFIL\", \"DTALANC\", \"CODMOV\" FROM \"CADMOV1\" WHERE "
                           "(\"~CODFIL\", \"DTALANC\") <= (?, 2147483647) AND (\"~CODFIL\" <> '' OR "
                           "\"DTALANC\" <> 0 OR \"~CODMOV\" <> '') ORDER BY \"~CODFIL\" DESC, "
                           "\"DTALANC\" DESC, \"~CODMOV\" DESC, \"_position\" DESC LIMIT 64",
                           raw::cadmov1::kKeyIndex);
-        balanceRecord_ = prepare(std::string(raw::cadmov1::kSelect) +
-                                     "WHERE (\"~FLAGSALDO\", \"~CODFIL\", \"DTALANC\", \"~CODMOV\") "
-                                     ">= ('S', ?, ?, '999') AND " +
-                                     blank1 +
-                                     " ORDER BY \"~FLAGSALDO\", \"~CODFIL\", \"DTALANC\", "
-                                     "\"~CODMOV\", \"_position\" LIMIT 1",
-                                 "MOV1:KEY_CADMOV_1");
+        balanceRecord_ =
+            prepare(std::string(raw::cadmov1::kSelect) +
+                        "WHERE (\"~FLAGSALDO\", \"~CODFIL\", \"DTALANC\", \"~CODMOV\") "
+                        ">= ('S', ?, ?, '999') AND " +
+                        blank1 +
+                        " ORDER BY \"~FLAGSALDO\", \"~CODFIL\", \"DTALANC\", "
+                        "\"~CODMOV\", \"_position\" LIMIT 1",
+                    "MOV1:KEY_CADMOV_1");
         insert_ = prepare(raw::cadmov1::kInsert, "");
         update_ = prepare(raw::cadmov1::kUpdate, "");
     }
@@ -316,7 +319,8 @@ int main(int argc, char** argv) {
     // A client in the middle of the book, on its latest date with postings.
     const int client = shape.clients / 2;
     int date = shape.dates - 1;
-    while (date > 0 && BookShape::postings(client, date) == 0) --date;
+    while (date > 0 && BookShape::postings(client, date) == 0)
+        --date;
     const std::string code = shape.code(client);
     const int32_t day = bookDate(date);
     const BookDay expected = bookDay(shape, client, date);
@@ -333,23 +337,24 @@ int main(int argc, char** argv) {
     area.resize(1100, 800);
     area.show();
     ui::setWorkspace(&area);
-    globals().cliente1 = code;
-    globals().data1 = day;
+    globals().criteria.cliente1 = code;
+    globals().criteria.data1 = day;
 
     auto dateText = picture::format("@d06", int64_t{day});
     OpenDataFile(cadmov1);
     const int64_t records = *cadmov1.db().count(Cadmov1::table());
     std::printf("PesquisaMovimento on %s, %s (%d postings and its day balance), CADMOV1 of %lld "
                 "records: %d clients x %d dates; medians of %d\n",
-                code.c_str(), dateText ? std::string(fixed::clip(*dateText)).c_str() : "?", expected.postings,
-                static_cast<long long>(records), shape.clients, shape.dates, runs);
+                code.c_str(), dateText ? std::string(fixed::clip(*dateText)).c_str() : "?",
+                expected.postings, static_cast<long long>(records), shape.clients, shape.dates,
+                runs);
 
     // ---- Opening ------------------------------------------------------------------------------
     // From `new PesquisaMovimento` until its queued opening has filled the list and run the
     // day-balance rules; the figures must be the book's.
     auto openBrowse = [&](double* built, double* total) {
         const auto t0 = Clock::now();
-        auto* b = new screens::PesquisaMovimento;
+        auto* b = new screens::PesquisaMovimento(globals().criteria);
         b->open();
         const auto t1 = Clock::now();
         processUntil([b] { return !b->list()->page().empty() || b->isFinished(); }, "the opening");
@@ -366,7 +371,8 @@ int main(int argc, char** argv) {
     auto checkOpening = [&](screens::PesquisaMovimento* b) {
         const auto& d = b->day();
         if (static_cast<int>(b->list()->page().size()) != expected.postings ||
-            d.credito != expected.credit || d.debito != expected.debit || d.saldo != expected.balance)
+            d.credito != expected.credit || d.debito != expected.debit ||
+            d.saldo != expected.balance)
             fail("the opening's page or figures are not the book's");
         if (b->findChild<QLabel*>("LOC:Saldo")->text().toStdString() != money(expected.balance))
             fail("LOC:Saldo does not show the day's balance");
@@ -412,7 +418,8 @@ int main(int argc, char** argv) {
         c.seekAtOrAfter({code, int64_t{day}});
         int rows = 0;
         for (auto r = c.next(); r && *r; r = c.next()) {
-            if (store::compareKeyPrefix(Cadmov1::table(), keyCadmov, **r, {code, int64_t{day}}) != 0)
+            if (store::compareKeyPrefix(Cadmov1::table(), keyCadmov, **r, {code, int64_t{day}}) !=
+                0)
                 break;
             if (ledger::isPostingOf(**r, code, day)) ++rows;
         }
@@ -563,19 +570,20 @@ int main(int argc, char** argv) {
             fail("the bare engine's day balance does not follow from the postings");
     }
     const double saved = median(save), rawS = median(rawSave);
-    pass = print({
-               {"saving a posting: OK to the form gone and the day rewritten", saved, 15},
-               {"  of which the form (account, checks, add, closing)", median(saveForm), 0},
-               {"  of which the browse's continuation (list, day balance)", median(saveAfter), 0},
-               {"  the list's locateRecord on its own", median(locate), 0},
-               {"  the form's window state into KVELT.INI on its own", median(windowState), 0},
-               {"saving a posting, until its events are processed (repaint)", median(saveShown), 15},
-               {"F2 to the form shown (in neither figure)", median(formOpen), 0},
-               {"ledger alone: addPosting + PostingDay::refresh()", median(ledgerSave), 0},
-               {"  of which addPosting", median(ledgerAdd), 0},
-               {"bare engine: INSERT, sums, day balance UPDATE", rawS, 0},
-           }) &&
-           pass;
+    pass =
+        print({
+            {"saving a posting: OK to the form gone and the day rewritten", saved, 15},
+            {"  of which the form (account, checks, add, closing)", median(saveForm), 0},
+            {"  of which the browse's continuation (list, day balance)", median(saveAfter), 0},
+            {"  the list's locateRecord on its own", median(locate), 0},
+            {"  the form's window state into KVELT.INI on its own", median(windowState), 0},
+            {"saving a posting, until its events are processed (repaint)", median(saveShown), 15},
+            {"F2 to the form shown (in neither figure)", median(formOpen), 0},
+            {"ledger alone: addPosting + PostingDay::refresh()", median(ledgerSave), 0},
+            {"  of which addPosting", median(ledgerAdd), 0},
+            {"bare engine: INSERT, sums, day balance UPDATE", rawS, 0},
+        }) &&
+        pass;
     std::printf("  ratio to the ledger alone: %.1fx, to the bare engine: %.1fx\n",
                 saved / std::max(median(ledgerSave), 1e-3), saved / std::max(rawS, 1e-3));
 

@@ -1,4 +1,5 @@
 #include "app/update_paths.h"
+#include "messages/qt_text.h"
 
 #include "app/data_path_manager.h"
 #include "app/folder_entry.h"
@@ -20,11 +21,7 @@
 #include <QVBoxLayout>
 
 namespace saldora::app {
-namespace {
-QString shown(const std::string& cp1252Text) {
-    return QString::fromStdString(cp1252::toUtf8(cp1252Text));
-}
-} // namespace
+namespace {} // namespace
 
 UpdatePaths::UpdatePaths(ui::Request request, std::optional<store::Record> record)
     : ui::Screen(std::string(settings::window::updatePaths)), request_(request),
@@ -49,7 +46,8 @@ UpdatePaths::UpdatePaths(ui::Request request, std::optional<store::Record> recor
     comments_->setObjectName("PAT:COMMENTS");
     comments_->setMaxLength(128);
     auto* ok = ui::makeButton(this, "OK", "OK", "Grava e Fecha a Tela", "ok.ico");
-    auto* cancel = ui::makeButton(this, "Cancel", "&Cancela", "Cancela Esta Operação", "cancela.ico");
+    auto* cancel =
+        ui::makeButton(this, "Cancel", "&Cancela", "Cancela Esta Operação", "cancela.ico");
     ok->setDefault(true);
 
     auto* form = new QFormLayout;
@@ -92,9 +90,13 @@ void UpdatePaths::show(const store::Record& r) {
     comments_->setText(shown(r.text(1)));
 }
 
-void UpdatePaths::chooseFolder() { chooseFolderInto(path_, relative_); }
+void UpdatePaths::chooseFolder() {
+    chooseFolderInto(path_, relative_);
+}
 
-void UpdatePaths::makeRelative() { makeEntryRelative(path_); }
+void UpdatePaths::makeRelative() {
+    makeEntryRelative(path_);
+}
 
 void UpdatePaths::map() {
     std::string folder = path_->text().trimmed().toStdString();
@@ -116,6 +118,7 @@ void UpdatePaths::accept() {
     const auto& t = files::Paths::table();
     auto path = ui::acceptText(path_, t.fields[0]);
     if (!path) return;
+    if (path->empty()) return ui::refuseEntry(path_, "Informe a pasta dos dados.");
     auto comments = ui::acceptText(comments_, t.fields[1]);
     if (!comments) return;
     (void)buffer_.set(0, *path);
@@ -125,12 +128,16 @@ void UpdatePaths::accept() {
         written_ = buffer_.position;
         finish(ui::result::Completed);
         break;
-    case ui::SaveOutcome::Closed: finish(ui::result::Cancelled); break;
+    case ui::SaveOutcome::Closed:
+        finish(ui::result::Cancelled);
+        break;
     case ui::SaveOutcome::ShowStored:
         copy_ = buffer_;
         show(buffer_);
         break;
-    case ui::SaveOutcome::Stay: path_->setFocus(); break;
+    case ui::SaveOutcome::Stay:
+        path_->setFocus();
+        break;
     }
 }
 

@@ -271,13 +271,31 @@ std::optional<std::string> ungrouped(std::string_view whole, char g) {
     }
 }
 
+// The largest value the picture can show, as it shows it ("99.999.999.999,99").
+std::string largestShown(const Picture& p) {
+    Number n;
+    n.frac = std::string(static_cast<size_t>(p.places), '9');
+    std::string shown;
+    for (int digits = 1; digits <= kMaxWidth; ++digits) {
+        n.whole = std::string(static_cast<size_t>(digits), '9');
+        auto laid = layoutNumber(p, n);
+        if (!laid) break;
+        shown = *laid;
+    }
+    if (shown.empty()) {
+        n.whole.clear();
+        shown = layoutNumber(p, n).value_or("0");
+    }
+    return std::string(trim(shown));
+}
+
 Result<Number> typedNumber(const Picture& p, std::string_view typed) {
     const Error invalid = refused("Valor numérico inválido: " + quoted(typed) + ".");
     std::string_view s = trim(typed);
     bool negative = !s.empty() && s[0] == '-';
     if (negative) {
         if (!p.minus)
-            return refused("O formato " + quoted(p.text) + " não aceita valores negativos.");
+            return refused("Este campo não aceita valores negativos: " + quoted(typed) + ".");
         s.remove_prefix(1);
         if (s.empty()) return invalid;
     }
@@ -298,12 +316,15 @@ Result<Number> typedNumber(const Picture& p, std::string_view typed) {
         return invalid;
     if (frac.size() > static_cast<size_t>(p.places) &&
         frac.find_first_not_of('0', p.places) != npos)
-        return refused("O formato " + quoted(p.text) + " aceita " + std::to_string(p.places) +
-                       " casas decimais: " + quoted(typed) + ".");
+        return refused(p.places == 0
+                           ? "Este campo não aceita casas decimais: " + quoted(typed) + "."
+                           : "Este campo aceita " + std::to_string(p.places) +
+                                 (p.places == 1 ? " casa decimal: " : " casas decimais: ") +
+                                 quoted(typed) + ".");
     Number n = rounded(negative, *whole, frac, p.places);
     if (!layoutNumber(p, n))
-        return refused("Valor grande demais para o formato " + quoted(p.text) + ": " +
-                       quoted(typed) + ".");
+        return refused("Valor grande demais: " + quoted(typed) + ". O maior valor aceito é " +
+                       largestShown(p) + ".");
     return n;
 }
 
@@ -438,6 +459,14 @@ bool asShown(std::string_view pattern, std::string_view typed) {
     return true;
 }
 
+// The pattern as a user reads it: a 9 in each digit position ("99999-999").
+std::string asTyped(std::string_view pattern) {
+    std::string out(pattern);
+    for (char& c : out)
+        if (isPosition(c)) c = '9';
+    return out;
+}
+
 // The digits typed, either as the pattern shows them or bare with any of the pattern's literals
 // among them; the leading zeros of "<" positions may be left out.
 Result<std::string> typedPattern(const Picture& p, std::string_view typed) {
@@ -448,7 +477,7 @@ Result<std::string> typedPattern(const Picture& p, std::string_view typed) {
         if (isDigit(c) && (!shown || isPosition(p.pattern[i])))
             digits += c;
         else if (!shown && c != ' ' && (isPosition(c) || p.pattern.find(c) == npos))
-            return refused("Caractere não aceito pelo formato " + quoted(p.text) + ": " +
+            return refused("Este campo aceita só dígitos, no formato " + asTyped(p.pattern) + ": " +
                            quoted(typed) + ".");
     }
     if (digits.empty()) return digits;
@@ -456,8 +485,8 @@ Result<std::string> typedPattern(const Picture& p, std::string_view typed) {
     const size_t blankable =
         static_cast<size_t>(std::count(p.pattern.begin(), p.pattern.end(), '<'));
     if (digits.size() > positions || digits.size() + blankable < positions)
-        return refused("O formato " + quoted(p.text) + " pede " + std::to_string(positions) +
-                       " dígitos: " + quoted(typed) + ".");
+        return refused("Este campo pede " + std::to_string(positions) + " dígitos, no formato " +
+                       asTyped(p.pattern) + ": " + quoted(typed) + ".");
     return std::string(positions - digits.size(), '0') + digits;
 }
 

@@ -43,8 +43,8 @@ ui::RecordForm* cadastraUsuarios(ui::Request request, std::optional<store::Recor
     design.file = gUsuario;
     design.table = &files::Usuario::table();
     design.tabs = {{"Tab:1", "&1-Usuário", "Dados do Usuário"},
-                 {"Tab:2", "&2-Autor", "Dados do Autor"},
-                 {"Tab:3", "&3-Enter=Tab", {}}};
+                   {"Tab:2", "&2-Autor", "Dados do Autor"},
+                   {"Tab:3", "&3-Enter=Tab", {}}};
     design.selectedTabText = QColor(255, 0, 0); // colour value 255
     using F = ui::FormField;
     auto user = [](std::string field, QString prompt, std::string picture, QString status) {
@@ -85,6 +85,7 @@ ui::RecordForm* cadastraUsuarios(ui::Request request, std::optional<store::Recor
             .onTab(2),
     };
     design.tabKey = std::string(prefs::cadastraUsuariosTab);
+    design.navigationTip = ui::saveAndMoveTip;
     // Every window opened from now on follows the setting as completed here.
     design.completed = [](const store::Record& r) {
         globals().enterTab = static_cast<uint8_t>(r.integer(r.table().fieldIndex("USU:ENTERTAB")));
@@ -115,7 +116,7 @@ ui::RegisterBrowse* pesquisaUsuarios() {
     design.help.icon = {};
     design.mostRecords = 1;
     design.fullMessage = Message::withButtons("Só pode existir um registro de usuário", "Aviso",
-                                            Icon::Question, button::Ok);
+                                              Icon::Question, button::Ok);
     design.windowKeys = true;
     auto* browse = new ui::RegisterBrowse(std::move(design));
     browse->setFont(windowFont());

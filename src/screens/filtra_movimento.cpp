@@ -1,4 +1,5 @@
 #include "screens/filtra_movimento.h"
+#include "messages/qt_text.h"
 
 #include "data/date_time.h"
 #include "data/files.h"
@@ -26,25 +27,14 @@
 #include <QVBoxLayout>
 
 namespace saldora::screens {
-namespace {
-
-QString shown(const std::string& cp1252Text) {
-    return QString::fromStdString(cp1252::toUtf8(fixed::clip(cp1252Text)));
-}
-
-std::string typed(const QLineEdit* e) {
-    auto bytes = cp1252::fromUtf8(e->text().toStdString());
-    return bytes ? std::string(fixed::clip(*bytes)) : std::string();
-}
-
-} // namespace
+namespace {} // namespace
 
 FiltraMovimento::FiltraMovimento() : Screen(std::string(settings::window::filtraMovimento)) {
     setWindowTitle("Informações para o movimento");
     setResizable(false);
     OpenDataFile(cadfil1File());
     OpenDataFile(postingFile());
-    if (globals().data1 == 0) globals().data1 = date::today();
+    if (globals().criteria.data1 == 0) globals().criteria.data1 = date::today();
 
     auto* panel = new QFrame(this);
     panel->setObjectName("Panel1");
@@ -109,11 +99,12 @@ FiltraMovimento::FiltraMovimento() : Screen(std::string(settings::window::filtra
     connect(lastDate_, &QPushButton::clicked, this, &FiltraMovimento::lastDate);
     connect(dateButton_, &QPushButton::clicked, this, [this] {
         if (!acceptDate()) return;
-        ui::pickDate(this, globals().data1, ui::placementUnder(dateButton_), [this](int32_t chosen) {
-            globals().data1 = chosen;
-            redisplay();
-            data1_->setFocus();
-        });
+        ui::pickDate(this, globals().criteria.data1, ui::placementUnder(dateButton_),
+                     [this](int32_t chosen) {
+                         globals().criteria.data1 = chosen;
+                         redisplay();
+                         data1_->setFocus();
+                     });
     });
     // A code typed and left is accepted at once (leaving for Cancela is no accept).
     connect(cliente1_, &QLineEdit::editingFinished, this, [this] {
@@ -128,9 +119,10 @@ FiltraMovimento::FiltraMovimento() : Screen(std::string(settings::window::filtra
     });
 
     // The client the window opens on, as another window may have left it.
-    if (auto client = ledger::findClient(cadfil1File().db(), globals().cliente1); client && *client) {
+    if (auto client = ledger::findClient(cadfil1File().db(), globals().criteria.cliente1);
+        client && *client) {
         name_->setText(shown((*client)->descricao));
-        checked_ = std::string(fixed::clip(globals().cliente1));
+        checked_ = std::string(fixed::clip(globals().criteria.cliente1));
     }
     redisplay();
 }
@@ -141,15 +133,15 @@ FiltraMovimento::~FiltraMovimento() {
 }
 
 void FiltraMovimento::redisplay() {
-    cliente1_->setText(shown(globals().cliente1.substr(0, 15)));
-    auto date = picture::format("@d06", picture::Value(int64_t{globals().data1}));
+    cliente1_->setText(shown(globals().criteria.cliente1.substr(0, 15)));
+    auto date = picture::format("@d06", picture::Value(int64_t{globals().criteria.data1}));
     data1_->setText(date ? shown(*date) : QString());
 }
 
 bool FiltraMovimento::acceptClient(std::function<void(bool)> then) {
     if (lookingUp_) return false;
     const std::string code = cp1252::upper(typed(cliente1_));
-    globals().cliente1 = code;
+    globals().criteria.cliente1 = code;
     // A posting needs a client on file: a blank code also goes to the client list.
     if (!code.empty())
         if (auto client = ledger::findClient(cadfil1File().db(), code); client && *client) {
@@ -169,24 +161,24 @@ bool FiltraMovimento::acceptClient(std::function<void(bool)> then) {
 }
 
 void FiltraMovimento::lookupClient() {
-    globals().cliente1 = cp1252::upper(typed(cliente1_));
+    globals().criteria.cliente1 = cp1252::upper(typed(cliente1_));
     callLookup({});
 }
 
 void FiltraMovimento::callLookup(std::function<void(bool)> then) {
     auto* browse = pesquisaFiliais(ui::Request::Select);
-    browse->startAt({globals().cliente1.substr(0, 15)});
+    browse->startAt({globals().criteria.cliente1.substr(0, 15)});
     lookingUp_ = true;
     openChild(browse, [this, browse, then](int result) {
         lookingUp_ = false;
         const bool chosen = result == ui::result::Completed && browse->selected();
         if (chosen) {
             const auto client = fromRecord<files::Cadfil1>(*browse->selected());
-            globals().cliente1 = client.codfil;
+            globals().criteria.cliente1 = client.codfil;
             checked_ = client.codfil;
             name_->setText(shown(client.descricao));
         }
-        cliente1_->setText(shown(globals().cliente1.substr(0, 15)));
+        cliente1_->setText(shown(globals().criteria.cliente1.substr(0, 15)));
         if (then) then(chosen);
     });
 }
@@ -198,7 +190,7 @@ bool FiltraMovimento::acceptDate() {
         ui::refuseEntry(data1_, day.error().text);
         return false;
     }
-    globals().data1 = day->empty() ? 0 : std::stoi(*day);
+    globals().criteria.data1 = day->empty() ? 0 : std::stoi(*day);
     redisplay();
     return true;
 }
@@ -208,13 +200,14 @@ void FiltraMovimento::lastDate() {
     const store::Table& t = files::Cadmov1::table();
     const auto last = picture::readPlain("@d06", "31/12/2050");
     store::Cursor c(postingFile().db(), t, *t.key("MOV1:KEY_CADMOV_1"));
-    c.seekAtOrBefore({std::string(files::kDayBalanceFlag), globals().cliente1,
+    c.seekAtOrBefore({std::string(files::kDayBalanceFlag), globals().criteria.cliente1,
                       int64_t{std::stoi(*last)}, std::string(files::kDayBalanceAccount)});
     auto r = c.previous();
-    globals().data1 = 0;
+    globals().criteria.data1 = 0;
     if (r && *r) {
         const auto m = fromRecord<files::Cadmov1>(**r);
-        if (ledger::sameClient(m.codfil, globals().cliente1)) globals().data1 = m.dtalanc;
+        if (ledger::sameClient(m.codfil, globals().criteria.cliente1))
+            globals().criteria.data1 = m.dtalanc;
     }
     redisplay();
 }
@@ -228,12 +221,12 @@ void FiltraMovimento::confirm() {
         }))
         return;
     if (!acceptDate()) return;
-    if (globals().data1 == 0) {
+    if (globals().criteria.data1 == 0) {
         // A posting needs its date.
         ui::refuseEntry(data1_, "Informe a data do lançamento.");
         return;
     }
-    openChild(new PesquisaMovimento, [this](int) {
+    openChild(new PesquisaMovimento(globals().criteria), [this](int) {
         redisplay();
         cliente1_->setFocus();
     });

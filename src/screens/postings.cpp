@@ -1,4 +1,5 @@
 #include "screens/postings.h"
+#include "messages/qt_text.h"
 
 #include "data/files.h"
 #include "data/globals.h"
@@ -10,6 +11,7 @@
 #include "messages/neat_message.h"
 #include "screens/registers.h"
 #include "ui/browse_columns.h"
+#include "ui/entry_check.h"
 #include "ui/pictures.h"
 #include "ui/register_browse.h"
 
@@ -42,15 +44,6 @@ const char* const kListFormat =
     "@s25@56L|_M*~Complemento:~@s20@51R(1)|_M*~Crédito:~R(2)@n-14.`2@E(0FF0000H,0FFFFFFH,,)56R(1)|"
     "_M*~Débito:~R(2)@n-14.`2@E(0FFH,0FFFFFFH,,)";
 const char* const kMoney = "@n-14.`2";
-
-QString shown(const std::string& cp1252Text) {
-    return QString::fromStdString(cp1252::toUtf8(fixed::clip(cp1252Text)));
-}
-
-std::string typed(const QLineEdit* e) {
-    auto bytes = cp1252::fromUtf8(e->text().toStdString());
-    return bytes ? std::string(fixed::clip(*bytes)) : std::string();
-}
 
 // The account rules of the posting form: the code looked up when accepted (the account list when
 // it is not on file), F7, the description beside the code, and the amount entries the account's
@@ -91,12 +84,9 @@ class PostingFormRules : public QObject {
         auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), form);
         f7->setContext(Qt::WidgetWithChildrenShortcut);
         connect(f7, &QShortcut::activated, lookup_, &QPushButton::click);
-        // A code typed and left is accepted at once (leaving for Cancel or Help is no accept).
-        connect(code_, &QLineEdit::editingFinished, this, [this] {
-            QWidget* to = QApplication::focusWidget();
-            if (!form_->isEnabled() || lookingUp_ || !code_->isModified() ||
-                to == form_->findChild<QWidget*>("Cancel") || to == form_->findChild<QWidget*>("Help"))
-                return;
+        // A code typed and accepted is looked up at once.
+        ui::onAccepted(code_, [this] {
+            if (lookingUp_ || !code_->isModified()) return;
             code_->setModified(false);
             if (typed(code_) != checked_) acceptCode([](bool) {});
         });
@@ -181,34 +171,22 @@ class PostingFormRules : public QObject {
     QLineEdit *code_, *credit_, *debit_, *description_;
     QPushButton* lookup_;
     std::optional<Tabmov1> account_; // the TABMOV1 buffer: the account last read
-    std::string checked_;             // the code last looked up
+    std::string checked_;            // the code last looked up
     bool lookingUp_ = false;
 };
 
-QString navigationTip(ui::Request request, int control) {
-    namespace nav = ui::nav;
-    if (request == ui::Request::Insert)
-        return control == nav::Insert || control == nav::Down ? "Grava registro e inclui outro"
-                                                              : QString();
-    if (request != ui::Request::Change) return {};
-    switch (control) {
-    case nav::Bottom: return "Grava alterações e vai para o último registro";
-    case nav::Top: return "Grava alterações e vai para o primeiro registro";
-    case nav::PageDown: return "Grava alterações e avança uma página";
-    case nav::PageUp: return "Grava alerações e recua uma página";
-    case nav::Down: return "Grava alterações e vai para o próximo registro";
-    case nav::Up: return "Grava alterações e vai para o registro anterior";
-    case nav::Insert: return "Grava este registro e inclui um novo";
-    default: return {};
-    }
+QFont arial() {
+    return QFont("Arial", 9);
 }
-
-QFont arial() { return QFont("Arial", 9); }
 
 } // namespace
 
-void setPostingFiles(DataFile* cadmov1) { gCadmov1 = cadmov1; }
-DataFile& postingFile() { return *gCadmov1; }
+void setPostingFiles(DataFile* cadmov1) {
+    gCadmov1 = cadmov1;
+}
+DataFile& postingFile() {
+    return *gCadmov1;
+}
 
 // ---- CadastraMovimento ------------------------------------------------------------------------
 
@@ -232,7 +210,7 @@ ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Reco
         debit,
     };
     design.tabKey = std::string(prefs::cadastraMovimentoTab);
-    design.navigationTip = navigationTip;
+    design.navigationTip = ui::saveAndMoveTip;
     // The rules need the form's entries, so they are made after it; the hook reaches them here.
     auto rules = std::make_shared<PostingFormRules*>(nullptr);
     design.beforeAccept = [rules](ui::RecordForm& form, int navigation) {
@@ -253,9 +231,9 @@ ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Reco
 
 // ---- PesquisaMovimento ------------------------------------------------------------------------
 
-PesquisaMovimento::PesquisaMovimento()
+PesquisaMovimento::PesquisaMovimento(const Criteria& criteria)
     : Screen(std::string(settings::window::pesquisaMovimento)),
-      cliente1_(fixed::clip(globals().cliente1)), data1_(globals().data1),
+      cliente1_(fixed::clip(criteria.cliente1)), data1_(criteria.data1),
       day_(*gCadmov1, cliente1_, data1_) {
     setWindowTitle("Movimento");
     OpenDataFile(tabmov1File());
@@ -305,18 +283,19 @@ PesquisaMovimento::PesquisaMovimento()
     list_->view()->installEventFilter(this);
     list_->view()->verticalHeader()->setDefaultSectionSize(
         message_box::DialogUnits::of(list_->view()->font()).y(11));
-    auto columns = ui::restoreBrowseColumns(
-        prefs::pesquisaMovimentoList, kListFormat, Cadmov1::table(),
-        {"MOV1:CODFIL", "MOV1:DTALANC", "MOV1:CODMOV", "TAB1:DESCRICAO", "MOV1:COMPLEMENTO",
-         "MOV1:VLRCR", "MOV1:VLRDB"});
+    auto columns =
+        ui::restoreBrowseColumns(prefs::pesquisaMovimentoList, kListFormat, Cadmov1::table(),
+                                 {"MOV1:CODFIL", "MOV1:DTALANC", "MOV1:CODMOV", "TAB1:DESCRICAO",
+                                  "MOV1:COMPLEMENTO", "MOV1:VLRCR", "MOV1:VLRDB"});
     if (columns.size() > 3) {
         const int codmov = Cadmov1::table().fieldIndex("MOV1:CODMOV");
-        columns[3].text = [this, codmov](const store::Record& r) { return accountName(r.text(codmov)); };
+        columns[3].text = [this, codmov](const store::Record& r) {
+            return accountName(r.text(codmov));
+        };
     }
     list_->setColumns(columns);
     const store::Table& t = Cadmov1::table();
-    list_->setSource(&gCadmov1->db(), &t, t.key("MOV1:KEY_CADMOV"),
-                     {cliente1_, int64_t{data1_}});
+    list_->setSource(&gCadmov1->db(), &t, t.key("MOV1:KEY_CADMOV"), {cliente1_, int64_t{data1_}});
     const std::string client = cliente1_;
     const int32_t date = data1_;
     list_->setFilter([client, date](const store::Record& r) {
@@ -339,7 +318,8 @@ PesquisaMovimento::PesquisaMovimento()
     help_ = button("Help", "&Ajuda", "Ajuda desta Tela", "Ajuda.ico");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (auto* b : {insert_, change_, delete_, close_, help_}) buttons->addWidget(b);
+    for (auto* b : {insert_, change_, delete_, close_, help_})
+        buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);
     layout->addLayout(buttons);
@@ -361,7 +341,8 @@ PesquisaMovimento::PesquisaMovimento()
     });
     updateButtons();
     showFigures();
-    QMetaObject::invokeMethod(this, [this] { opened(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { opened(); }, Qt::QueuedConnection);
 }
 
 PesquisaMovimento::~PesquisaMovimento() {
@@ -397,8 +378,8 @@ void PesquisaMovimento::opened() {
     }
     if (!settle(step)) return;
     // One tab only, but its place is kept as every window keeps it.
-    const int tab = static_cast<int>(ini::readNumber(settings::kvelt::file, prefs::section,
-                                                     prefs::pesquisaMovimentoTab, 0));
+    const int tab = static_cast<int>(
+        ini::readNumber(settings::kvelt::file, prefs::section, prefs::pesquisaMovimentoTab, 0));
     tabs_->setCurrentIndex(std::clamp(tab, 0, tabs_->count() - 1));
     updateButtons();
     list_->setFocus();
@@ -407,10 +388,14 @@ void PesquisaMovimento::opened() {
 bool PesquisaMovimento::settle(const ledger::PostingDay::Step& step) {
     using Outcome = ledger::PostingDay::Outcome;
     switch (step.outcome) {
-    case Outcome::Open: return true;
-    case Outcome::ReadFailed: FileWarning(warning::RecordAccess, gCadmov1->name(), {}, &step.error); break;
+    case Outcome::Open:
+        return true;
+    case Outcome::ReadFailed:
+        FileWarning(warning::RecordAccess, gCadmov1->name(), {}, &step.error);
+        break;
     case Outcome::LaterPosting:
-    case Outcome::Closed: break;
+    case Outcome::Closed:
+        break;
     }
     finish(ui::result::Cancelled);
     return false;
@@ -495,9 +480,12 @@ void PesquisaMovimento::callForm(ui::Request request, std::optional<store::Recor
         // Back from the form, whatever it answered: the list on the posting, the day balance
         // rewritten from the postings on file.
         accountNames_.clear();
-        if (result == ui::result::Completed) list_->locateRecord(form->record());
-        else if (before) list_->locateRecord(*before);
-        else list_->refresh();
+        if (result == ui::result::Completed)
+            list_->locateRecord(form->record());
+        else if (before)
+            list_->locateRecord(*before);
+        else
+            list_->refresh();
         if (!listRead()) return;
         list_->setFocus();
         formAnswered(form, result, request);
@@ -510,11 +498,13 @@ void PesquisaMovimento::formAnswered(ui::RecordForm* form, int result, ui::Reque
     if (move == 0) return;
     // Save and insert another: a change turns into an insert.
     if (move == nav::Insert || (request == ui::Request::Insert && move == nav::Down)) {
-        QMetaObject::invokeMethod(this, [this] { insert(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { insert(); }, Qt::QueuedConnection);
         return;
     }
     if (!ui::moveList(*list_, move)) return;
-    QMetaObject::invokeMethod(this, [this] { change(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { change(); }, Qt::QueuedConnection);
 }
 
 bool PesquisaMovimento::takesNavigation(int control) const {
@@ -527,10 +517,13 @@ bool PesquisaMovimento::takesNavigation(int control) const {
     case nav::PageDown:
     case nav::Bottom:
     case nav::Insert:
-    case nav::Help: return true;
+    case nav::Help:
+        return true;
     case nav::Change:
-    case nav::Delete: return !list_->isEmpty();
-    default: return false;
+    case nav::Delete:
+        return !list_->isEmpty();
+    default:
+        return false;
     }
 }
 
@@ -538,11 +531,20 @@ void PesquisaMovimento::navigate(int control) {
     namespace nav = ui::nav;
     if (ui::moveList(*list_, control)) return;
     switch (control) {
-    case nav::Insert: insert(); break;
-    case nav::Change: change(); break;
-    case nav::Delete: remove(); break;
-    case nav::Help: help_->click(); break;
-    default: break;
+    case nav::Insert:
+        insert();
+        break;
+    case nav::Change:
+        change();
+        break;
+    case nav::Delete:
+        remove();
+        break;
+    case nav::Help:
+        help_->click();
+        break;
+    default:
+        break;
     }
 }
 
@@ -566,9 +568,15 @@ bool PesquisaMovimento::eventFilter(QObject* watched, QEvent* e) {
             const bool ctrl = k->modifiers() & Qt::ControlModifier;
             const bool enterTab = enterAsTab();
             switch (k->key()) {
-            case Qt::Key_F2: insert(); return true;
-            case Qt::Key_F4: change(); return true;
-            case Qt::Key_F6: remove(); return true;
+            case Qt::Key_F2:
+                insert();
+                return true;
+            case Qt::Key_F4:
+                change();
+                return true;
+            case Qt::Key_F6:
+                remove();
+                return true;
             case Qt::Key_Insert:
                 if (!(onList && enterTab)) insert();
                 return true;
@@ -588,7 +596,8 @@ bool PesquisaMovimento::eventFilter(QObject* watched, QEvent* e) {
                     return true;
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }

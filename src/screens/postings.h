@@ -3,6 +3,7 @@
 // figures, and calls CadastraMovimento to insert, change or delete a posting. After every answer
 // of the form (and whenever the user comes back from another screen) the browse rewrites or
 // removes the client's day-balance record of the date from the postings on file.
+#include "data/globals.h"
 #include "ledger/posting_day.h"
 #include "ui/browse_list.h"
 #include "ui/record_form.h"
@@ -27,8 +28,8 @@ ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Reco
 class PesquisaMovimento : public ui::Screen {
     Q_OBJECT
   public:
-    // The postings of Cliente1 on Data1, as they stand when the browse is made.
-    PesquisaMovimento();
+    // The postings of the criteria's Cliente1 on their Data1.
+    explicit PesquisaMovimento(const Criteria& criteria);
     ~PesquisaMovimento() override;
 
     ui::BrowseList* list() const { return list_; }

@@ -24,8 +24,12 @@ void setRegisterFiles(DataFile* tabmov1, DataFile* cadfil1) {
     gCadfil1 = cadfil1;
 }
 
-DataFile& tabmov1File() { return *gTabmov1; }
-DataFile& cadfil1File() { return *gCadfil1; }
+DataFile& tabmov1File() {
+    return *gTabmov1;
+}
+DataFile& cadfil1File() {
+    return *gCadfil1;
+}
 
 // ---- Accounts ---------------------------------------------------------------------------------
 
@@ -37,8 +41,11 @@ ui::RecordForm* cadastraContas(ui::Request request, std::optional<store::Record>
     design.table = &files::Tabmov1::table();
     using F = ui::FormField;
     design.fields = {
-        F::entry("TAB1:CODMOV", "Conta:", "@s3", "Código da conta"),
-        F::entry("TAB1:DESCRICAO", "Descrição:", "@s25", "Nome da conta"),
+        // A record without code or description would be listed under no key, out of reach.
+        F::entry("TAB1:CODMOV", "Conta:", "@s3", "Código da conta")
+            .requiring("Informe o código da conta."),
+        F::entry("TAB1:DESCRICAO", "Descrição:", "@s25", "Nome da conta")
+            .requiring("Informe a descrição da conta."),
         F::choice("TAB1:CRDB", "Escolha:", "Indicador de Débito ou Crédito",
                   {{"+", "Crédito"}, {"-", "Débito"}}),
     };
@@ -76,8 +83,10 @@ ui::RecordForm* cadastraFiliais(ui::Request request, std::optional<store::Record
     design.table = &files::Cadfil1::table();
     using F = ui::FormField;
     design.fields = {
-        F::entry("FIL1:CODFIL", "Sigla:", "@s15", "Código da filial", true), // codes in upper case
-        F::entry("FIL1:DESCRICAO", "Descrição:", "@s30", "Nome da filial"),
+        F::entry("FIL1:CODFIL", "Sigla:", "@s15", "Código da filial", true) // codes in upper case
+            .requiring("Informe a sigla da filial/cliente."),
+        F::entry("FIL1:DESCRICAO", "Descrição:", "@s30", "Nome da filial")
+            .requiring("Informe a descrição da filial/cliente."),
         F::entry("FIL1:ENDERECO", "Endereço:", "@s50", "Endereço da Filial/Cliente"),
         F::entry("FIL1:NUMERO", "Número:", "@s5", "Número do endereço da Filial/Cliente"),
         F::entry("FIL1:BAIRRO", "Bairro:", "@s30", "Bairro da Filial/Cliente"),
@@ -115,10 +124,17 @@ ui::RegisterBrowse* pesquisaFiliais(ui::Request request) {
     panel->setObjectName("Panel1");
     panel->setFrameShape(QFrame::StyledPanel);
     auto* form = new QFormLayout(panel);
-    struct Detail { const char* prompt; const char* field; int width; };
-    const Detail details[] = {{"Endereço:", "FIL1:ENDERECO", 30}, {"Cidade:", "FIL1:CIDADE", 20},
-                              {"", "FIL1:UF", 2},                 {"Bairro:", "FIL1:BAIRRO", 30},
-                              {"Telefones:", "FIL1:TELEFONES", 30}, {"E-mail:", "FIL1:EMAIL", 40}};
+    struct Detail {
+        const char* prompt;
+        const char* field;
+        int width;
+    };
+    const Detail details[] = {{"Endereço:", "FIL1:ENDERECO", 30},
+                              {"Cidade:", "FIL1:CIDADE", 20},
+                              {"", "FIL1:UF", 2},
+                              {"Bairro:", "FIL1:BAIRRO", 30},
+                              {"Telefones:", "FIL1:TELEFONES", 30},
+                              {"E-mail:", "FIL1:EMAIL", 40}};
     std::vector<std::pair<QLabel*, Detail>> labels;
     for (const auto& d : details) {
         auto* l = new QLabel(panel);
@@ -130,8 +146,9 @@ ui::RegisterBrowse* pesquisaFiliais(ui::Request request) {
     QObject::connect(browse, &ui::RegisterBrowse::highlighted, panel,
                      [labels](const std::optional<store::Record>& r) {
                          for (const auto& [label, d] : labels) {
-                             std::string text = r ? r->text(files::Cadfil1::table().fieldIndex(d.field))
-                                                  : std::string();
+                             std::string text =
+                                 r ? r->text(files::Cadfil1::table().fieldIndex(d.field))
+                                   : std::string();
                              label->setText(QString::fromStdString(
                                  cp1252::toUtf8(text.substr(0, static_cast<size_t>(d.width)))));
                          }

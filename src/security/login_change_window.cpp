@@ -1,5 +1,6 @@
 #include "security/login_change_window.h"
 
+#include "messages/enter_as_tab.h"
 #include "security/appearance.h"
 
 #include <QFormLayout>
@@ -56,6 +57,7 @@ LoginChangeWindow::LoginChangeWindow(Security& security, Handle handle, const st
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    keys::followEnterAsTab(this);
     login_->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "security/troca_senha.h"
 
+#include "messages/enter_as_tab.h"
 #include "messages/screen_font.h"
 #include "security/appearance.h"
 #include "security/component.h"
@@ -81,6 +82,7 @@ TrocaSenha::TrocaSenha(Handle handle, QWidget* parent)
     setTabOrder(new_, repeated_);
     setTabOrder(repeated_, ok);
     setTabOrder(ok, help);
+    keys::followEnterAsTab(this);
 }
 
 void TrocaSenha::confirm() {

@@ -1,5 +1,6 @@
 #include "security/user_form.h"
 
+#include "messages/enter_as_tab.h"
 #include "security/appearance.h"
 
 #include <QCheckBox>
@@ -65,6 +66,7 @@ UserForm::UserForm(const User& user, bool adding, Save save, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    keys::followEnterAsTab(this);
     (adding ? login_ : name_)->setFocus();
 }
 

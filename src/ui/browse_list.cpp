@@ -20,7 +20,9 @@
 
 namespace saldora::ui {
 
-QColor stripeColor() { return QColor(147, 201, 255); }
+QColor stripeColor() {
+    return QColor(147, 201, 255);
+}
 
 void popupRecordMenu(QWidget* owner, const BrowseList& list, const QPoint& at,
                      const RecordCommands& commands, const QString& whatsThis,
@@ -41,13 +43,26 @@ void popupRecordMenu(QWidget* owner, const BrowseList& list, const QPoint& at,
 
 bool moveList(BrowseList& list, int control) {
     switch (control) {
-    case nav::Top: list.toFirst(); return true;
-    case nav::PageUp: list.pageUp(); return true;
-    case nav::Up: list.up(); return true;
-    case nav::Down: list.down(); return true;
-    case nav::PageDown: list.pageDown(); return true;
-    case nav::Bottom: list.toLast(); return true;
-    default: return false;
+    case nav::Top:
+        list.toFirst();
+        return true;
+    case nav::PageUp:
+        list.pageUp();
+        return true;
+    case nav::Up:
+        list.up();
+        return true;
+    case nav::Down:
+        list.down();
+        return true;
+    case nav::PageDown:
+        list.pageDown();
+        return true;
+    case nav::Bottom:
+        list.toLast();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -77,10 +92,12 @@ class BrowseListModel : public QAbstractTableModel {
                                              store::toPictureValue(field, record[column.field]));
                 text = shown ? *shown : record.text(column.field);
             }
-            if (column.alignment & Qt::AlignLeft) text = std::string(fixed::clip(text));
+            if (column.alignment & Qt::AlignLeft)
+                text = std::string(fixed::clip(text));
             else if (column.alignment & Qt::AlignHCenter) {
                 size_t a = text.find_first_not_of(' ');
-                text = a == std::string::npos ? std::string() : std::string(fixed::clip(text.substr(a)));
+                text = a == std::string::npos ? std::string()
+                                              : std::string(fixed::clip(text.substr(a)));
             }
             QString s = QString::fromStdString(cp1252::toUtf8(text));
             if ((column.alignment & Qt::AlignLeft) && column.indent > 0)
@@ -98,7 +115,8 @@ class BrowseListModel : public QAbstractTableModel {
         case Qt::ForegroundRole:
             if (column.foreground.isValid()) return column.foreground;
             return {};
-        default: return {};
+        default:
+            return {};
         }
     }
 
@@ -153,7 +171,9 @@ BrowseList::BrowseList(QWidget* parent) : QWidget(parent), model_(new BrowseList
             [this] { emit currentChanged(); });
 }
 
-BrowseList::~BrowseList() { delete model_; }
+BrowseList::~BrowseList() {
+    delete model_;
+}
 
 void BrowseList::setSource(store::Database* db, const store::Table* table, const store::Key* key,
                            std::vector<store::Value> range) {
@@ -186,7 +206,9 @@ int BrowseList::pageSize() const {
     return std::max(1, height / std::max(1, rowHeight));
 }
 
-bool BrowseList::accepts(const store::Record& r) const { return !filter_ || filter_(r); }
+bool BrowseList::accepts(const store::Record& r) const {
+    return !filter_ || filter_(r);
+}
 
 std::vector<store::Record> BrowseList::read(store::Cursor& c, int n, bool forward) {
     std::vector<store::Record> out;
@@ -365,13 +387,16 @@ void BrowseList::fillFrom(const std::optional<store::Record>& first,
 void BrowseList::locate(const std::vector<store::Value>& prefix) {
     if (!db_) return;
     std::vector<store::Value> at = range_;
-    for (size_t i = range_.size(); i < prefix.size(); ++i) at.push_back(prefix[i]);
+    for (size_t i = range_.size(); i < prefix.size(); ++i)
+        at.push_back(prefix[i]);
     if (range_.empty()) at = prefix;
     store::Cursor c(*db_, *table_, *key_);
     c.seekAtOrAfter(at);
     auto found = read(c, 1, true);
-    if (found.empty()) toLast();
-    else fillFrom(found.front(), std::nullopt);
+    if (found.empty())
+        toLast();
+    else
+        fillFrom(found.front(), std::nullopt);
 }
 
 void BrowseList::locateRecord(const store::Record& record) {
@@ -381,8 +406,10 @@ void BrowseList::locateRecord(const store::Record& record) {
     c.seekTo(record);
     auto before = read(c, 1, false);
     store::Cursor from(*db_, *table_, *key_);
-    if (before.empty()) from.seekAtOrAfter(range_);
-    else from.seekTo(before.front());
+    if (before.empty())
+        from.seekAtOrAfter(range_);
+    else
+        from.seekTo(before.front());
     auto found = read(from, 1, true);
     if (found.empty()) {
         toLast();
@@ -404,8 +431,10 @@ void BrowseList::refresh() {
     c.seekTo(first);
     auto before = read(c, 1, false);
     store::Cursor from(*db_, *table_, *key_);
-    if (before.empty()) from.seekAtOrAfter(range_);
-    else from.seekTo(before.front());
+    if (before.empty())
+        from.seekAtOrAfter(range_);
+    else
+        from.seekTo(before.front());
     auto page = read(from, pageSize(), true);
     if (static_cast<int>(page.size()) < pageSize()) {
         locateRecord(highlighted);
@@ -433,7 +462,9 @@ void BrowseList::setCurrentRow(int row) {
     view_->selectRow(row);
 }
 
-const std::vector<store::Record>& BrowseList::page() const { return model_->rows; }
+const std::vector<store::Record>& BrowseList::page() const {
+    return model_->rows;
+}
 
 std::vector<int> BrowseList::columnWidthsInUnits() const {
     const auto units = message_box::DialogUnits::of(view_->font());
@@ -442,31 +473,52 @@ std::vector<int> BrowseList::columnWidthsInUnits() const {
         out.push_back(units.unitsOfX(view_->columnWidth(static_cast<int>(i))));
     return out;
 }
-bool BrowseList::isEmpty() const { return model_->rows.empty(); }
+bool BrowseList::isEmpty() const {
+    return model_->rows.empty();
+}
 
 void BrowseList::updateScrollBar() {
     QSignalBlocker block(scroll_);
-    if (atStart_ && atEnd_) scroll_->setValue(0);
-    else if (atStart_) scroll_->setValue(0);
-    else if (atEnd_) scroll_->setValue(scroll_->maximum());
-    else scroll_->setValue(scroll_->maximum() / 2);
+    if (atStart_ && atEnd_)
+        scroll_->setValue(0);
+    else if (atStart_)
+        scroll_->setValue(0);
+    else if (atEnd_)
+        scroll_->setValue(scroll_->maximum());
+    else
+        scroll_->setValue(scroll_->maximum() / 2);
 }
 
 void BrowseList::scrollBarAction(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: down(); break;
-    case QAbstractSlider::SliderSingleStepSub: up(); break;
-    case QAbstractSlider::SliderPageStepAdd: pageDown(); break;
-    case QAbstractSlider::SliderPageStepSub: pageUp(); break;
-    case QAbstractSlider::SliderToMinimum: toFirst(); break;
-    case QAbstractSlider::SliderToMaximum: toLast(); break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        down();
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        up();
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        pageDown();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        pageUp();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        toFirst();
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        toLast();
+        break;
     case QAbstractSlider::SliderMove: {
         int v = scroll_->sliderPosition();
-        if (v <= scroll_->minimum()) toFirst();
-        else if (v >= scroll_->maximum()) toLast();
+        if (v <= scroll_->minimum())
+            toFirst();
+        else if (v >= scroll_->maximum())
+            toLast();
         break;
     }
-    default: break;
+    default:
+        break;
     }
     updateScrollBar();
 }
@@ -476,29 +528,45 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
         switch (k->key()) {
-        case Qt::Key_Down: down(); return true;
-        case Qt::Key_Up: up(); return true;
-        case Qt::Key_PageDown: pageDown(); return true;
-        case Qt::Key_PageUp: pageUp(); return true;
-        case Qt::Key_Home: toFirst(); return true;
-        case Qt::Key_End: toLast(); return true;
-        default: return false;
+        case Qt::Key_Down:
+            down();
+            return true;
+        case Qt::Key_Up:
+            up();
+            return true;
+        case Qt::Key_PageDown:
+            pageDown();
+            return true;
+        case Qt::Key_PageUp:
+            pageUp();
+            return true;
+        case Qt::Key_Home:
+            toFirst();
+            return true;
+        case Qt::Key_End:
+            toLast();
+            return true;
+        default:
+            return false;
         }
+    }
+    // A taller list holds more rows: the page is read again from its first record once the rows'
+    // own area has its new size (the list's resize comes before it).
+    if (watched == view_->viewport() && e->type() == QEvent::Resize && db_ &&
+        !model_->rows.empty()) {
+        if (static_cast<int>(model_->rows.size()) != pageSize())
+            fillFrom(model_->rows.front(), current());
+        return false;
     }
     if (watched == view_->viewport() && e->type() == QEvent::Wheel) {
         auto* w = static_cast<QWheelEvent*>(e);
-        if (w->angleDelta().y() < 0) down();
-        else up();
+        if (w->angleDelta().y() < 0)
+            down();
+        else
+            up();
         return true;
     }
     return false;
-}
-
-void BrowseList::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    // A taller list holds more rows: read the page again from its first record.
-    if (!db_ || model_->rows.empty()) return;
-    if (static_cast<int>(model_->rows.size()) != pageSize()) fillFrom(model_->rows.front(), current());
 }
 
 } // namespace saldora::ui

@@ -21,11 +21,11 @@ namespace saldora::ui {
 
 struct BrowseColumn {
     QString header;
-    int field = 0;           // index in the table
-    std::string picture;     // "@s25", "@n-14.`2"
-    int width = 40;          // dialog units
+    int field = 0;       // index in the table
+    std::string picture; // "@s25", "@n-14.`2"
+    int width = 40;      // dialog units
     Qt::Alignment alignment = Qt::AlignLeft;
-    int indent = 0;          // dialog units, for left-aligned columns
+    int indent = 0;                // dialog units, for left-aligned columns
     QColor foreground, background; // the column's own colours; invalid for the list's
     // A column that is no field of the listed table (field -1): its cp1252 text for a row, shown
     // through the picture.
@@ -79,13 +79,12 @@ class BrowseList : public QWidget {
 
   signals:
     void currentChanged();
-    void activated();           // double click
+    void activated(); // double click
     void emptinessChanged(bool empty);
     void readFailed(const Error& error);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool accepts(const store::Record& r) const;

@@ -1,4 +1,5 @@
 #include "ui/record_form.h"
+#include "messages/qt_text.h"
 
 #include "data/field_text.h"
 #include "data/ini.h"
@@ -33,18 +34,43 @@ std::map<std::string, store::Record>& histories() {
     return h;
 }
 
-QString shown(const std::string& cp1252Text) {
-    return QString::fromStdString(cp1252::toUtf8(cp1252Text));
-}
-
 } // namespace
 
 QString formCaption(Request request, const QString& designTitle) {
     switch (request) {
-    case Request::Insert: return "Registo será incluido";
-    case Request::Change: return "Registro será alterado";
-    case Request::View: return "Visualiza Registro";
-    default: return designTitle;
+    case Request::Insert:
+        return "Registo será incluido";
+    case Request::Change:
+        return "Registro será alterado";
+    case Request::View:
+        return "Visualiza Registro";
+    default:
+        return designTitle;
+    }
+}
+
+QString saveAndMoveTip(Request request, int control) {
+    if (request == Request::Insert)
+        return control == nav::Insert || control == nav::Down ? "Grava registro e inclui outro"
+                                                              : QString();
+    if (request != Request::Change) return {};
+    switch (control) {
+    case nav::Bottom:
+        return "Grava alterações e vai para o último registro";
+    case nav::Top:
+        return "Grava alterações e vai para o primeiro registro";
+    case nav::PageDown:
+        return "Grava alterações e avança uma página";
+    case nav::PageUp:
+        return "Grava alerações e recua uma página";
+    case nav::Down:
+        return "Grava alterações e vai para o próximo registro";
+    case nav::Up:
+        return "Grava alterações e vai para o registro anterior";
+    case nav::Insert:
+        return "Grava este registro e inclui um novo";
+    default:
+        return {};
     }
 }
 
@@ -90,8 +116,10 @@ RecordForm::RecordForm(RecordFormSpec design, Request request, std::optional<sto
             e->setObjectName(QString::fromStdString(f.control));
             auto width = picture::width(f.picture);
             const int field = spec_.table->fieldIndex(f.control);
-            if (width.ok()) e->setMaxLength(*width);
-            else if (field >= 0) e->setMaxLength(spec_.table->fields[field].textCapacity());
+            if (width.ok())
+                e->setMaxLength(*width);
+            else if (field >= 0)
+                e->setMaxLength(spec_.table->fields[field].textCapacity());
             // Wide enough for what the picture shows (up to fifty characters).
             const int chars = std::min(e->maxLength(), 50);
             e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 12);
@@ -106,6 +134,7 @@ RecordForm::RecordForm(RecordFormSpec design, Request request, std::optional<sto
                 });
             e->setReadOnly(request_ == Request::View || f.fixedValue);
             if (f.autoEntry) auto_entry::attach(e, spec_.procedure, f.control);
+            applyPicture(e, f.picture);
             form->addRow(f.prompt, e);
             editors_.push_back(e);
             groups_.push_back(nullptr);
@@ -172,9 +201,13 @@ void RecordForm::showEvent(QShowEvent* e) {
     // The window takes the focus as it is activated: the first field of the tab gets it then.
     if (shown_) return;
     shown_ = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (QWidget* first = firstEntry(tabs_->currentIndex()); first && !isFinished()) focusField(first);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* first = firstEntry(tabs_->currentIndex()); first && !isFinished())
+                focusField(first);
+        },
+        Qt::QueuedConnection);
 }
 
 void RecordForm::colourTabs() {
@@ -218,7 +251,8 @@ QLineEdit* RecordForm::entry(const std::string& control) const {
 }
 
 void RecordForm::show(const store::Record& r) {
-    for (size_t i = 0; i < spec_.fields.size(); ++i) showField(i, r);
+    for (size_t i = 0; i < spec_.fields.size(); ++i)
+        showField(i, r);
 }
 
 void RecordForm::showField(size_t i, const store::Record& r) {
@@ -250,6 +284,14 @@ void RecordForm::showField(size_t i, const store::Record& r) {
 
 bool RecordForm::read() {
     for (size_t i = 0; i < spec_.fields.size(); ++i) {
+        const FormField& fixed = spec_.fields[i];
+        if (const int field = spec_.table->fieldIndex(fixed.control);
+            fixed.fixedValue && field >= 0) {
+            // A fixed value goes into the record whatever the entry shows.
+            if (auto value = store::fromPlainText(spec_.table->fields[field], *fixed.fixedValue))
+                (void)buffer_.set(field, *value);
+            continue;
+        }
         if (!bound(i)) continue;
         const FormField& f = spec_.fields[i];
         const int field = spec_.table->fieldIndex(f.control);
@@ -261,10 +303,11 @@ bool RecordForm::read() {
                 return false;
             };
             // Read through the picture first: a pattern shows more characters than it stores.
-            auto bytes = cp1252::fromUtf8(e->text().toStdString());
+            auto bytes = cp1252::fromUtf8(pictureText(e).toStdString());
             if (!bytes) return refuse(bytes.error().text);
             auto typed = picture::readPlain(f.picture, fixed::clip(*bytes));
             if (!typed) return refuse(typed.error().text);
+            if (!f.required.isEmpty() && typed->empty()) return refuse(f.required.toStdString());
             // fromPlainText refuses what is too long for the field.
             auto value = store::fromPlainText(def, cp1252::toUtf8(*typed));
             if (!value) return refuse(value.error().text);
@@ -300,12 +343,16 @@ void RecordForm::accept(int navigation) {
         navigation_ = navigation;
         finish(result::Completed);
         break;
-    case SaveOutcome::Closed: finish(result::Cancelled); break;
+    case SaveOutcome::Closed:
+        finish(result::Cancelled);
+        break;
     case SaveOutcome::ShowStored:
         copy_ = buffer_;
         show(buffer_);
         break;
-    case SaveOutcome::Stay: focusField(firstEntry()); break;
+    case SaveOutcome::Stay:
+        focusField(firstEntry());
+        break;
     }
 }
 
@@ -338,8 +385,10 @@ bool RecordForm::takesNavigation(int control) const {
     case nav::Down:
     case nav::PageDown:
     case nav::Bottom:
-    case nav::Insert: return true;
-    default: return false;
+    case nav::Insert:
+        return true;
+    default:
+        return false;
     }
 }
 

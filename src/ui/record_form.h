@@ -37,9 +37,12 @@ struct FormField {
     QString choicePrompt; // the option box's prompt ("Escolha:")
     bool upperCase = false;
     bool autoEntry = true; // offers earlier typed values
-    // A value the form shows and never reads back (plain text as the picture takes it): the
-    // entry is read-only and the record keeps what it holds. The control need not be a field.
+    // A value the form shows and writes whatever is typed (plain text as the picture takes it):
+    // the entry is read-only, and a field of the record always carries it. The control need not
+    // be a field.
     std::optional<std::string> fixedValue;
+    // An entry that may not be left blank: the refusal's text.
+    QString required;
     // A line of text in place of a control (the control names the label).
     QString note;
 
@@ -76,8 +79,18 @@ struct FormField {
         return f;
     }
     bool isNote() const { return !note.isEmpty(); }
-    FormField& onTab(int index) { tab = index; return *this; }
-    FormField& withStatus(QString text) { status = std::move(text); return *this; }
+    FormField& onTab(int index) {
+        tab = index;
+        return *this;
+    }
+    FormField& withStatus(QString text) {
+        status = std::move(text);
+        return *this;
+    }
+    FormField& requiring(QString refusal) {
+        required = std::move(refusal);
+        return *this;
+    }
 };
 
 struct FormTab {
@@ -112,6 +125,10 @@ struct RecordFormSpec {
 
 // The caption a form takes for its request.
 QString formCaption(Request request, const QString& designTitle);
+
+// The frame toolbar's tips while a form of the registers is active: save and insert another, or
+// save the change and move.
+QString saveAndMoveTip(Request request, int control);
 
 class RecordForm : public Screen {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "ui/register_browse.h"
+#include "messages/qt_text.h"
 
 #include "data/ini.h"
 #include "data/key_values.h"
@@ -6,6 +7,7 @@
 #include "data/settings_keys.h"
 #include "data/text.h"
 #include "ui/browse_columns.h"
+#include "ui/entry_check.h"
 #include "ui/pictures.h"
 #include "ui/record_form.h"
 
@@ -25,11 +27,6 @@
 namespace saldora::ui {
 namespace {
 
-std::string cp1252Of(const QString& s) {
-    auto r = cp1252::fromUtf8(s.toStdString());
-    return r ? *r : std::string();
-}
-
 int readTab(const std::string& key) {
     if (key.empty()) return 0;
     return static_cast<int>(
@@ -45,14 +42,15 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
 
     tabs_ = new QTabBar(this);
     tabs_->setObjectName("CurrentTab");
-    for (const auto& t : spec_.tabs) tabs_->addTab(t.text);
+    for (const auto& t : spec_.tabs)
+        tabs_->addTab(t.text);
     for (const auto& t : spec_.tabs)
         if (!t.entry.empty()) {
             locator_ = new QLineEdit(this);
             locator_->setObjectName(QString::fromStdString(t.entry));
             locator_->setToolTip(t.entryTip);
             if (auto w = picture::width(t.entryPicture)) locator_->setMaxLength(*w);
-            connect(locator_, &QLineEdit::returnPressed, this, &RegisterBrowse::locateEntry);
+            onAccepted(locator_, [this] { locateEntry(); });
         }
 
     list_ = new BrowseList(this);
@@ -62,7 +60,8 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
     list_->view()->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Columns from the list format: the user's layout while the design stands.
-    list_->setColumns(restoreBrowseColumns(spec_.listKey, spec_.listFormat, *spec_.table, spec_.listFields));
+    list_->setColumns(
+        restoreBrowseColumns(spec_.listKey, spec_.listFormat, *spec_.table, spec_.listFields));
 
     auto button = [this](const BrowseButton& b) {
         auto* made = makeButton(this, b.objectName, b.text, b.tip, b.icon);
@@ -80,7 +79,8 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
     delete_ = button(spec_.remove);
     close_ = button(spec_.close);
     help_ = button(spec_.help);
-    for (auto* b : {insert_, change_, delete_, close_, help_}) buttons->addWidget(b);
+    for (auto* b : {insert_, change_, delete_, close_, help_})
+        buttons->addWidget(b);
 
     // The letter tabs locate on a key's first field: a browse in file order has none.
     const bool locates = std::any_of(spec_.tabs.begin(), spec_.tabs.end(), [this](const auto& t) {
@@ -90,7 +90,8 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
     if (locates) {
         letters_ = new QTabBar(this);
         letters_->setObjectName("LocatorSheet");
-        for (char c = 'A'; c <= 'Z'; ++c) letters_->addTab(QString(QChar(c)));
+        for (char c = 'A'; c <= 'Z'; ++c)
+            letters_->addTab(QString(QChar(c)));
         letters_->setExpanding(false);
     }
 
@@ -114,11 +115,14 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
         QApplication::sendEvent(list_->view(), &f12);
     });
     connect(list_, &BrowseList::activated, this, [this] {
-        if (request_ == Request::Select) select();
-        else change();
+        if (request_ == Request::Select)
+            select();
+        else
+            change();
     });
     connect(list_, &BrowseList::emptinessChanged, this, [this] { updateButtons(); });
-    connect(list_, &BrowseList::currentChanged, this, [this] { emit highlighted(list_->current()); });
+    connect(list_, &BrowseList::currentChanged, this,
+            [this] { emit highlighted(list_->current()); });
     if (letters_)
         connect(letters_, &QTabBar::tabBarClicked, this, [this](int i) { chooseLetter(i); });
 
@@ -135,26 +139,37 @@ RegisterBrowse::RegisterBrowse(RegisterBrowseSpec design, Request request)
     connect(this, &Screen::activated, this, [this] {
         if (!openChildScreen()) list_->refresh();
     });
-    QMetaObject::invokeMethod(this, [this] {
-        if (!startAt_.empty()) list_->locate(startAt_);
-        else list_->toFirst();
-        updateButtons();
-        list_->setFocus();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!startAt_.empty())
+                list_->locate(startAt_);
+            else
+                list_->toFirst();
+            updateButtons();
+            list_->setFocus();
+        },
+        Qt::QueuedConnection);
     list_->toFirst();
     updateButtons();
 }
 
-RegisterBrowse::~RegisterBrowse() { CloseDataFile(*spec_.file); }
+RegisterBrowse::~RegisterBrowse() {
+    CloseDataFile(*spec_.file);
+}
 
 const store::Key* RegisterBrowse::key(int tab) const {
     const std::string& name = spec_.tabs[tab].key;
     return name.empty() ? &store::positionKey() : spec_.table->key(name);
 }
 
-int RegisterBrowse::currentTab() const { return tabs_->currentIndex(); }
+int RegisterBrowse::currentTab() const {
+    return tabs_->currentIndex();
+}
 
-void RegisterBrowse::setCurrentTab(int tab) { tabs_->setCurrentIndex(tab); }
+void RegisterBrowse::setCurrentTab(int tab) {
+    tabs_->setCurrentIndex(tab);
+}
 
 void RegisterBrowse::applyTab(int tab, bool fill) {
     if (locator_) {
@@ -187,7 +202,7 @@ void RegisterBrowse::chooseLetter(int letter) {
 }
 
 void RegisterBrowse::locateEntry() {
-    std::string value(fixed::clip(cp1252Of(locator_->text())));
+    std::string value = saldora::typed(locator_);
     if (value.empty()) return;
     list_->locate({value});
     list_->setFocus();
@@ -203,16 +218,15 @@ void RegisterBrowse::typed(QChar c) {
         locator_->setText(c);
         return;
     }
-    const std::string letter = cp1252Of(QString(c));
+    const std::string letter = saldora::typed(QString(c));
     const auto fields = spec_.table->keyFields(*key(currentTab()));
     if (letter.empty() || fields.empty()) return; // file order: nothing to locate on
     const int field = fields.front();
     auto startsWith = [&](const std::optional<store::Record>& r) {
         if (!r) return false;
         std::string text = r->text(field);
-        return !text.empty() &&
-               cp1252::foldCase(static_cast<unsigned char>(text[0])) ==
-                   cp1252::foldCase(static_cast<unsigned char>(letter[0]));
+        return !text.empty() && cp1252::foldCase(static_cast<unsigned char>(text[0])) ==
+                                    cp1252::foldCase(static_cast<unsigned char>(letter[0]));
     };
     if (startsWith(list_->current())) {
         auto before = list_->current();
@@ -228,24 +242,35 @@ void RegisterBrowse::callForm(Request request, std::optional<store::Record> reco
     openChild(form, [this, form, before](int r) { formAnswered(form, r, before); });
 }
 
-void RegisterBrowse::formAnswered(RecordForm* form, int result, std::optional<store::Record> before) {
-    if (result == result::Completed) list_->locateRecord(form->record());
-    else if (before) list_->locateRecord(*before);
-    else list_->refresh();
+void RegisterBrowse::formAnswered(RecordForm* form, int result,
+                                  std::optional<store::Record> before) {
+    list_->setFocus(); // the browse's keys work again at once
+    if (result == result::Completed)
+        list_->locateRecord(form->record());
+    else if (before)
+        list_->locateRecord(*before);
+    else
+        list_->refresh();
     updateButtons();
     const int move = result == result::Completed ? form->answeredNavigation() : 0;
     if (move == 0) return;
     // A form answering with a toolbar navigation: move, and call the form again.
     if (move == nav::Insert) {
-        QMetaObject::invokeMethod(this, [this] { insert(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { insert(); }, Qt::QueuedConnection);
         return;
     }
     if (!moveList(*list_, move)) return;
     Request again = form->request() == Request::Insert ? Request::Change : form->request();
-    QMetaObject::invokeMethod(this, [this, again] {
-        if (again == Request::View) view();
-        else change();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, again] {
+            if (again == Request::View)
+                view();
+            else
+                change();
+        },
+        Qt::QueuedConnection);
 }
 
 void RegisterBrowse::insert() {
@@ -295,11 +320,15 @@ void RegisterBrowse::select() {
 
 bool RegisterBrowse::takesNavigation(int control) const {
     switch (control) {
-    case nav::Select: return request_ == Request::Select && !list_->isEmpty();
+    case nav::Select:
+        return request_ == Request::Select && !list_->isEmpty();
     case nav::Change:
-    case nav::Delete: return !list_->isEmpty();
-    case nav::History: return false;
-    default: return true;
+    case nav::Delete:
+        return !list_->isEmpty();
+    case nav::History:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -307,27 +336,40 @@ void RegisterBrowse::navigate(int control) {
     if (moveList(*list_, control)) return;
     switch (control) {
     case nav::Locate:
-        if (locator_ && locator_->isVisible()) locator_->setFocus();
-        else list_->setFocus();
+        if (locator_ && locator_->isVisible())
+            locator_->setFocus();
+        else
+            list_->setFocus();
         break;
-    case nav::Select: select(); break;
-    case nav::Insert: insert(); break;
-    case nav::Change: change(); break;
-    case nav::Delete: remove(); break;
-    case nav::Help: help_->click(); break;
-    default: break;
+    case nav::Select:
+        select();
+        break;
+    case nav::Insert:
+        insert();
+        break;
+    case nav::Change:
+        change();
+        break;
+    case nav::Delete:
+        remove();
+        break;
+    case nav::Help:
+        help_->click();
+        break;
+    default:
+        break;
     }
 }
 
 void RegisterBrowse::popupMenu(const QPoint& at) {
     const bool any = !list_->isEmpty();
-    popupRecordMenu(this, *list_, at, {[this] { insert(); }, [this] { change(); }, [this] { remove(); }},
-                    list_->toolTip().isEmpty() ? windowTitle() : list_->toolTip(),
-                    [this, any](QMenu& menu) {
-                        menu.addAction("F5  Este", this, &RegisterBrowse::select)
-                            ->setEnabled(request_ == Request::Select && any);
-                        menu.addSeparator();
-                    });
+    popupRecordMenu(
+        this, *list_, at, {[this] { insert(); }, [this] { change(); }, [this] { remove(); }},
+        list_->toolTip().isEmpty() ? windowTitle() : list_->toolTip(), [this, any](QMenu& menu) {
+            menu.addAction("F5  Este", this, &RegisterBrowse::select)
+                ->setEnabled(request_ == Request::Select && any);
+            menu.addSeparator();
+        });
 }
 
 bool RegisterBrowse::eventFilter(QObject* watched, QEvent* e) {
@@ -337,11 +379,18 @@ bool RegisterBrowse::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (w && isAncestorOf(w) && w != locator_ && !(k->modifiers() & Qt::ControlModifier)) {
             switch (k->key()) {
-            case Qt::Key_Insert: insert(); return true;
-            case Qt::Key_Delete: remove(); return true;
+            case Qt::Key_Insert:
+                insert();
+                return true;
+            case Qt::Key_Delete:
+                remove();
+                return true;
             case Qt::Key_Return:
-            case Qt::Key_Enter: change(); return true;
-            default: break;
+            case Qt::Key_Enter:
+                change();
+                return true;
+            default:
+                break;
             }
         }
     }
@@ -355,10 +404,18 @@ bool RegisterBrowse::eventFilter(QObject* watched, QEvent* e) {
             const bool ctrl = k->modifiers() & Qt::ControlModifier;
             const bool enterTab = enterAsTab();
             switch (k->key()) {
-            case Qt::Key_F2: insert(); return true;
-            case Qt::Key_F4: change(); return true;
-            case Qt::Key_F6: remove(); return true;
-            case Qt::Key_F5: select(); return true;
+            case Qt::Key_F2:
+                insert();
+                return true;
+            case Qt::Key_F4:
+                change();
+                return true;
+            case Qt::Key_F6:
+                remove();
+                return true;
+            case Qt::Key_F5:
+                select();
+                return true;
             case Qt::Key_Insert:
                 if (!enterTab) insert();
                 return true;
@@ -367,12 +424,18 @@ bool RegisterBrowse::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                if (ctrl) change();
-                else if (enterTab) return false; // the screen moves to the next control
-                else if (request_ == Request::Select) select();
-                else change();
+                if (ctrl)
+                    change();
+                else if (enterTab)
+                    return false; // the screen moves to the next control
+                else if (request_ == Request::Select)
+                    select();
+                else
+                    change();
                 return true;
-            case Qt::Key_Menu: popupMenu(list_->view()->mapToGlobal(QPoint(10, 10))); return true;
+            case Qt::Key_Menu:
+                popupMenu(list_->view()->mapToGlobal(QPoint(10, 10)));
+                return true;
             default:
                 if (!ctrl && !k->text().isEmpty() && k->text().at(0).isPrint()) {
                     typed(k->text().at(0));

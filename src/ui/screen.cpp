@@ -1,13 +1,12 @@
 #include "ui/screen.h"
 
-#include "data/globals.h"
+#include "messages/enter_as_tab.h"
 #include "ui/window_state.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,8 +28,12 @@ std::string controlName(const QWidget* w) {
 
 } // namespace
 
-void setWorkspace(QMdiArea* area) { gWorkspace = area; }
-QMdiArea* workspace() { return gWorkspace; }
+void setWorkspace(QMdiArea* area) {
+    gWorkspace = area;
+}
+QMdiArea* workspace() {
+    return gWorkspace;
+}
 
 void setPopupHelpHandler(std::function<void(const PopupHelpRequest&)> handler) {
     gPopupHelp = std::move(handler);
@@ -49,6 +52,10 @@ Screen::~Screen() {
         finished_ = true;
         if (opener_) opener_->childFinished(result_);
     }
+}
+
+bool Screen::enterAsTab() const {
+    return keys::enterAsTab();
 }
 
 QWidget* Screen::frameWindow() const {
@@ -88,7 +95,6 @@ void Screen::setClosable(bool closable) {
 }
 
 void Screen::open() {
-    enterTab_ = globals().enterTab == 1;
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
     if (QMdiArea* area = ownWindow_ ? nullptr : workspace()) {
@@ -107,8 +113,10 @@ void Screen::open() {
                                        Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
             removeCloseCommand(subWindow_->systemMenu());
         }
-        if (!testAttribute(Qt::WA_Resized)) subWindow_->adjustSize();
-        else subWindow_->resize(size() + (subWindow_->size() - subWindow_->contentsRect().size()));
+        if (!testAttribute(Qt::WA_Resized))
+            subWindow_->adjustSize();
+        else
+            subWindow_->resize(size() + (subWindow_->size() - subWindow_->contentsRect().size()));
         applyState(subWindow_, state, resizable_);
         if (!state.maximized && !state.minimized) {
             subWindow_->show();
@@ -139,8 +147,10 @@ void Screen::childFinished(int result) {
     setEnabled(true);
     auto done = std::move(childDone_);
     childDone_ = nullptr;
-    if (subWindow_ && workspace()) workspace()->setActiveSubWindow(subWindow_);
-    else activateWindow();
+    if (subWindow_ && workspace())
+        workspace()->setActiveSubWindow(subWindow_);
+    else
+        activateWindow();
     message_box::setCurrentMessageOptions(&messageOptions_);
     if (done) done(result);
 }
@@ -223,7 +233,7 @@ bool Screen::eventFilter(QObject* watched, QEvent* e) {
     const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (!enter) return false;
-    if (enterTab_) return handleEnterAsTab(QApplication::focusWidget(), this);
+    if (keys::enterAsTab()) return keys::handleEnterAsTab(QApplication::focusWidget(), this);
     // Otherwise Enter presses the window's default button, as in any dialog.
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QAbstractButton*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
@@ -235,36 +245,6 @@ bool Screen::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
     return false;
-}
-
-bool handleEnterAsTab(QWidget* focus, QWidget* window) {
-    if (!focus) return false;
-    if (auto* b = qobject_cast<QAbstractButton*>(focus)) {
-        b->click();
-        return true;
-    }
-    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus)) return false;
-    for (QWidget* p = focus; p; p = p->parentWidget())
-        if (qobject_cast<QComboBox*>(p)) {
-            if (static_cast<QComboBox*>(p)->view()->isVisible()) return false; // its drop-down
-            break;
-        }
-    if (auto* list = qobject_cast<QAbstractItemView*>(focus)) {
-        if (!list->property("enterMovesNext").toBool()) {
-            for (auto* b : window->findChildren<QPushButton*>())
-                if (b->isDefault() && b->isEnabled()) {
-                    b->click();
-                    return true;
-                }
-            return false;
-        }
-    }
-    QWidget* next = focus->nextInFocusChain();
-    while (next && next != focus && !(next->isVisible() && next->isEnabled() &&
-                                        (next->focusPolicy() & Qt::TabFocus)))
-        next = next->nextInFocusChain();
-    if (next) next->setFocus(Qt::TabFocusReason);
-    return true;
 }
 
 } // namespace saldora::ui

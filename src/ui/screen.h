@@ -60,8 +60,8 @@ class Screen : public QWidget {
     // Ends the screen with a result; its opener's continuation runs.
     void finish(int result);
 
-    // Enter-as-Tab as it stood when the screen opened: what every key of the screen follows.
-    bool enterAsTab() const { return enterTab_; }
+    // Enter-as-Tab as the setting stands now: every open screen follows a change at once.
+    bool enterAsTab() const;
     Screen* opener() const { return opener_; }
     // While `activated` is emitted: whether the user came from another screen, not from a
     // message box or from a form or lookup this screen opened.
@@ -120,16 +120,9 @@ class Screen : public QWidget {
     bool finished_ = false;
     bool resizable_ = true;
     bool closable_ = true;
-    bool enterTab_ = false; // Enter-as-Tab as it stood when the screen opened
     bool ownWindow_ = false;
     bool savesState_ = true;
     bool fromAnotherScreen_ = false;
 };
-
-// Enter as the program's convention says when Enter-as-Tab is on: on a button it presses it, in
-// a multi-line text it breaks the line, on a list that is not a drop-down it presses the window's
-// default button (a list marked with the property "enterMovesNext" moves to the next control),
-// elsewhere it moves to the next control. True when the key was taken.
-bool handleEnterAsTab(QWidget* focus, QWidget* window);
 
 } // namespace saldora::ui

@@ -7,6 +7,7 @@
 #include "data/ini.h"
 #include "support/scripted_messages.h"
 #include "support/work_folder.h"
+#include "ui/browse_list.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <filesystem>
 #include <fstream>
@@ -25,16 +27,19 @@ namespace fs = std::filesystem;
 TEST(DataPathManager, RelativeFoldersAndTheNamesOfTheRegisteredFiles) {
     saldora::testing::WorkFolder cwd;
     const std::string here = fs::current_path().string();
-    struct Case { std::string folder, stored; };
+    struct Case {
+        std::string folder, stored;
+    };
     const Case cases[] = {
         {here + "/DADOS", "./DADOS"},
         {here + "/DADOS/2024/", "./DADOS/2024"},
-        {here, here},                              // the folder itself is not inside it
-        {here + "X/DADOS", here + "X/DADOS"},      // a sibling whose name starts alike
+        {here, here},                         // the folder itself is not inside it
+        {here + "X/DADOS", here + "X/DADOS"}, // a sibling whose name starts alike
         {"/outro/disco/DADOS", "/outro/disco/DADOS"},
         {"./JA", "./JA"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DataPathManager::makeRelative(c.folder), c.stored) << c.folder;
+    for (const auto& c : cases)
+        EXPECT_EQ(DataPathManager::makeRelative(c.folder), c.stored) << c.folder;
 
     DataPathManager m;
     m.init(false, "");
@@ -98,4 +103,47 @@ TEST(SelectPath, PathsAreAddedRelativeRememberedAndSelected) {
     EXPECT_TRUE(app::dataPathManager().chosen);
     EXPECT_EQ(app::dataPathManager().dataFolder(), "./LOJA/DADOS");
     EXPECT_EQ(ini::read("./KVELT.INI", "SelectPath", "PreviousPath", ""), "./LOJA/DADOS");
+}
+
+TEST(SelectPath, TheListOpensOnTheRememberedPathWithThePathsAboveItInSight) {
+    saldora::testing::WorkFolder cwd;
+    saldora::testing::ScriptedMessages box;
+    {
+        auto db = store::Database::open("PATHS.sld", files::layouts::paths(),
+                                        store::Database::Create::IfMissing);
+        ASSERT_TRUE(db.ok());
+        for (const char* path : {"./DADOS", "./LOJA/DADOS", "./MATRIZ"}) {
+            store::Record r(files::Paths::table());
+            ASSERT_TRUE(r.set(0, std::string(path)));
+            ASSERT_TRUE((*db)->add(r).ok());
+        }
+    }
+    ASSERT_TRUE(ini::write("./KVELT.INI", "SelectPath", "PreviousPath", "./LOJA/DADOS").ok());
+    auto* select = new app::SelectPath(true);
+    select->open();
+    QApplication::processEvents();
+    auto* list = select->findChild<ui::BrowseList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->current());
+    EXPECT_EQ(list->current()->text(0), "./LOJA/DADOS");
+    ASSERT_EQ(list->page().size(), 3u);
+    EXPECT_EQ(list->page()[0].text(0), "./DADOS");
+    // The first row is in sight, not scrolled away above the highlighted one.
+    auto* view = list->view();
+    EXPECT_EQ(view->rowAt(0), 0);
+
+    // A blank path is refused in the path form, which stays open.
+    select->findChild<QPushButton*>("Insert")->click();
+    auto* form = qobject_cast<app::UpdatePaths*>(select->openChildScreen());
+    ASSERT_NE(form, nullptr);
+    form->findChild<QLineEdit*>("PAT:PATH")->setText("   ");
+    form->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Informe a pasta dos dados.");
+    EXPECT_EQ(select->openChildScreen(), form);
+    form->findChild<QPushButton*>("Cancel")->click();
+    QApplication::processEvents();
+    select->finish(ui::result::Cancelled);
+    QApplication::processEvents();
 }

@@ -62,7 +62,11 @@ std::vector<std::string> readAll(Cursor& c, Direction d, int limit = 100) {
 } // namespace
 
 TEST(Layouts, RecordSizesMatchTheFileDescriptions) {
-    struct Case { const FileLayout& layout; int table; int bytes; };
+    struct Case {
+        const FileLayout& layout;
+        int table;
+        int bytes;
+    };
     const Case cases[] = {
         {files::layouts::cadfil1(), 0, 278},  {files::layouts::tabmov1(), 0, 29},
         {files::layouts::cadmov1(), 0, 61},   {files::layouts::usuario(), 0, 1845},
@@ -150,7 +154,7 @@ TEST(Store, UniqueCaseInsensitiveAndBlankExcludedKeys) {
     ASSERT_FALSE(dupDesc.ok());
     EXPECT_NE(dupDesc.error().text.find("TAB1:KEY_DESCRICAO"), std::string::npos);
     EXPECT_TRUE(account("003", "AÇÃO").ok());
-    EXPECT_FALSE(account("004", "ação").ok());          // accents fold too
+    EXPECT_FALSE(account("004", "ação").ok()); // accents fold too
 
     // Blank codes are left out of the code key: two may exist, neither is found through it.
     ASSERT_TRUE(account("", "Sem código um").ok());
@@ -181,13 +185,13 @@ TEST(Store, CursorsReadBothWaysExactAboutDuplicates) {
     TempFolder dir;
     auto db = openNew(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
     // Positions 1..7 in this order of addition.
-    add(*db, posting("B", 10, "001"));      // 1
-    add(*db, posting("A", 10, "001"));      // 2
-    add(*db, posting("a", 10, "001"));      // 3: same key as 2 (case folded)
-    add(*db, posting("A", 12, "002"));      // 4
-    add(*db, posting("A", 10, "001"));      // 5: third duplicate
+    add(*db, posting("B", 10, "001"));         // 1
+    add(*db, posting("A", 10, "001"));         // 2
+    add(*db, posting("a", 10, "001"));         // 3: same key as 2 (case folded)
+    add(*db, posting("A", 12, "002"));         // 4
+    add(*db, posting("A", 10, "001"));         // 5: third duplicate
     add(*db, posting("A", 11, "999", 0, "S")); // 6
-    add(*db, posting("C", 1, "001"));       // 7
+    add(*db, posting("C", 1, "001"));          // 7
 
     const Table& t = Cadmov1::table();
     Cursor c(*db, t, *t.key("MOV1:KEY_CADMOV"));
@@ -231,15 +235,17 @@ TEST(Store, CursorsReadBothWaysExactAboutDuplicates) {
     // The day-balance key: ordinary postings (blank flag) before all day-balance records.
     Cursor balances(*db, t, *t.key("MOV1:KEY_CADMOV_1"));
     balances.seekAtOrBefore({std::string("S"), std::string("A"), int64_t{10}, std::string("999")});
-    EXPECT_EQ(readAll(balances, Direction::Backward, 1),
-              (std::vector<std::string>{"C/1/001#7"})); // no balance of A before 11: an ordinary one
+    EXPECT_EQ(
+        readAll(balances, Direction::Backward, 1),
+        (std::vector<std::string>{"C/1/001#7"})); // no balance of A before 11: an ordinary one
 }
 
 TEST(Store, BatchesDoNotLoseOrRepeatRecordsOverManyDuplicates) {
     TempFolder dir;
     auto db = openNew(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
     ASSERT_TRUE(db->begin().ok());
-    for (int i = 0; i < 300; ++i) add(*db, posting("X", 5, "001", i));
+    for (int i = 0; i < 300; ++i)
+        add(*db, posting("X", 5, "001", i));
     ASSERT_TRUE(db->commit().ok());
     const Table& t = Cadmov1::table();
     Cursor c(*db, t, *t.key("MOV1:KEY_CADMOV"));
@@ -264,9 +270,11 @@ TEST(Store, CursorQueriesUseTheirIndexes) {
         EXPECT_GE(plans.size(), 2 * (2 * (k.fields.size() + 1) + 1));
         for (const auto& line : plans) {
             EXPECT_EQ(line.find("TEMP B-TREE"), std::string::npos) << k.name << " " << line;
-            EXPECT_NE(line.find("USING INDEX " + k.name), std::string::npos) << k.name << " " << line;
-            if (line.rfind("0: ", 0) != 0)
+            EXPECT_NE(line.find("USING INDEX " + k.name), std::string::npos)
+                << k.name << " " << line;
+            if (line.rfind("0: ", 0) != 0) {
                 EXPECT_NE(line.find("SEARCH"), std::string::npos) << k.name << " " << line;
+            }
         }
     }
 }
@@ -305,7 +313,8 @@ TEST(Store, DamagedKeysAreFoundAndRebuilt) {
     const std::string path = dir.file("CADMOV1.sld");
     {
         auto db = openNew(path, files::layouts::cadmov1());
-        for (int i = 0; i < 50; ++i) add(*db, posting("A", i + 1, "001"));
+        for (int i = 0; i < 50; ++i)
+            add(*db, posting("A", i + 1, "001"));
         // Damage: one key goes missing, and another's contents stop matching the records.
         ASSERT_EQ(sqlite3_exec(db->handle(), "DROP INDEX \"MOV1:KEY_CADMOV_2\"", nullptr, nullptr,
                                nullptr),
@@ -418,5 +427,6 @@ TEST(Store, AFileWithoutKeysReadsInPositionOrder) {
     EXPECT_EQ((**before).text(0), "Segunda");
     c.seekFirst();
     EXPECT_EQ((**c.next()).text(0), "Primeira");
-    for (const auto& line : c.explain()) EXPECT_EQ(line.find("TEMP B-TREE"), std::string::npos) << line;
+    for (const auto& line : c.explain())
+        EXPECT_EQ(line.find("TEMP B-TREE"), std::string::npos) << line;
 }

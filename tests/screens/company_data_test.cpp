@@ -151,7 +151,7 @@ TEST(CompanyData, AFileThatAlreadyHoldsTwoRecordsRefusesAThird) {
     EXPECT_EQ(CompanyData::formOf(browse), nullptr);
 }
 
-TEST(CompanyData, AnUnchangedRecordIsNotWrittenAndTheAutorTabShowsTheVendorOnly) {
+TEST(CompanyData, TheRecordAlwaysCarriesTheVendorAndAnUnchangedRecordIsNotWritten) {
     CompanyData c;
     c.addCompany("Loja", 0, "Antigo Autor"); // a blank CEP goes through its pattern picture too
     const auto before = c.stored();
@@ -160,6 +160,10 @@ TEST(CompanyData, AnUnchangedRecordIsNotWrittenAndTheAutorTabShowsTheVendorOnly)
     auto* form = CompanyData::formOf(browse);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Registro será alterado");
+    // The frame's toolbar carries the form's save-and-move tips.
+    EXPECT_EQ(form->navigationTip(ui::nav::Bottom),
+              "Grava alterações e vai para o último registro");
+    EXPECT_EQ(form->navigationTip(ui::nav::Insert), "Grava este registro e inclui um novo");
 
     // The vendor's data, through the pictures; typing there changes nothing.
     const auto& v = screens::vendor();
@@ -180,14 +184,49 @@ TEST(CompanyData, AnUnchangedRecordIsNotWrittenAndTheAutorTabShowsTheVendorOnly)
     EXPECT_EQ(form->findChild<QLabel*>("AutorEmail")->text(), QString::fromStdString(v.email));
     EXPECT_TRUE(form->findChild<QRadioButton*>("USU:ENTERTAB:Radio2")->isChecked()); // "Não"
 
+    // OK writes the vendor's data over what the record held.
     form->findChild<QPushButton*>("OK")->click();
     QApplication::processEvents();
     EXPECT_EQ(CompanyData::formOf(browse), nullptr);
     EXPECT_TRUE(c.box.shown.empty());
-    const auto after = c.stored();
+    auto after = c.stored();
     ASSERT_TRUE(after && before);
-    EXPECT_EQ(after->version, before->version); // nothing written
-    EXPECT_EQ(CompanyData::text(*after, "USU:AUTOREMPRESA"), "Antigo Autor");
+    EXPECT_GT(after->version, before->version);
+    const std::pair<const char*, std::string> stored[] = {
+        {"USU:AUTOREMPRESA", v.company}, {"USU:AUTORENDERECO", v.address},
+        {"USU:AUTORBAIRRO", v.district}, {"USU:AUTORCIDADE", v.city},
+        {"USU:AUTORESTADO", v.state},    {"USU:AUTORCEP", v.postalCode},
+    };
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(CompanyData::text(*after, field).toStdString(), value) << field;
+    EXPECT_EQ(CompanyData::text(*after, "USU:EMAIL"), "contato@loja.com.br"); // not on the form
+
+    // Opened again and left as it is: nothing is written.
+    browse->change();
+    form = CompanyData::formOf(browse);
+    ASSERT_NE(form, nullptr);
+    form->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(CompanyData::formOf(browse), nullptr);
+    EXPECT_EQ(c.stored()->version, after->version);
+}
+
+TEST(CompanyData, AnInsertCarriesTheVendorAndTheInsertTip) {
+    CompanyData c;
+    auto* browse = c.openBrowse();
+    browse->insert();
+    auto* form = CompanyData::formOf(browse);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->navigationTip(ui::nav::Insert), "Grava registro e inclui outro");
+    EXPECT_EQ(form->navigationTip(ui::nav::Bottom), "");
+    form->entry("USU:USUARIOEMPRESA")->setText("Loja Nova");
+    form->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(c.stored());
+    EXPECT_EQ(CompanyData::text(*c.stored(), "USU:AUTOREMPRESA").toStdString(),
+              screens::vendor().company);
+    EXPECT_EQ(CompanyData::text(*c.stored(), "USU:AUTORCEP").toStdString(),
+              screens::vendor().postalCode);
 }
 
 TEST(CompanyData, ACompletedChangeSetsEnterTabForEveryWindowOpenedAfterwards) {
@@ -292,7 +331,7 @@ TEST(CompanyData, TheHistoryKeyBlanksAFieldUntilTheFormHasSavedThenCopiesTheSave
         design.file = &c.usuario;
         design.table = &usu();
         design.fields = {ui::FormField::entry("USU:USUARIOCIDADE", "Cidade:", "@s15", {}),
-                       ui::FormField::entry("USU:USUARIOESTADO", "Estado:", "@s2", {})};
+                         ui::FormField::entry("USU:USUARIOESTADO", "Estado:", "@s2", {})};
         auto* f = new ui::RecordForm(std::move(design), ui::Request::Change, r);
         f->open();
         return f;
@@ -318,4 +357,28 @@ TEST(CompanyData, TheHistoryKeyBlanksAFieldUntilTheFormHasSavedThenCopiesTheSave
     second->finish(ui::result::Cancelled);
     QApplication::processEvents();
     CloseDataFile(c.usuario);
+}
+
+TEST(CompanyData, ThePostalCodeKeepsItsMaskAndTakesOnlyDigits) {
+    CompanyData c;
+    auto* browse = c.openBrowse();
+    browse->insert();
+    auto* form = CompanyData::formOf(browse);
+    ASSERT_NE(form, nullptr);
+    form->tabs()->setCurrentIndex(0);
+    QLineEdit* cep = form->entry("USU:USUARIOCEP");
+    cep->setFocus();
+    QTest::keyClicks(cep, "13010100");
+    EXPECT_EQ(cep->text(), "13010-100");
+    // Everything selected and erased: the hyphen stays, letters do not get in.
+    QTest::keyClick(cep, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(cep, Qt::Key_Backspace);
+    EXPECT_EQ(cep->displayText(), "     -   ");
+    QTest::keyClicks(cep, "ab1c2345d678");
+    EXPECT_EQ(cep->text(), "12345-678");
+    form->entry("USU:USUARIOEMPRESA")->setText("Loja");
+    form->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(c.stored());
+    EXPECT_EQ(CompanyData::text(*c.stored(), "USU:USUARIOCEP"), "12345678");
 }

@@ -9,10 +9,10 @@
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "support/child_process.h"
-#include "ui/calendar.h"
-#include "ui/register_browse.h"
 #include "support/scripted_messages.h"
 #include "support/work_folder.h"
+#include "ui/calendar.h"
+#include "ui/register_browse.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,19 @@ using saldora::testing::ScriptedMessages;
 using saldora::testing::WorkFolder;
 
 namespace saldora {
-void PrintTo(const Decimal& d, std::ostream* os) { *os << d.toString(); }
+void PrintTo(const Decimal& d, std::ostream* os) {
+    *os << d.toString();
+}
 } // namespace saldora
 
 namespace {
 
-int32_t march(int day) { return *date::fromYmd(2026, 3, day); }
-Decimal money(int64_t cents) { return Decimal::fromCents(cents); }
+int32_t march(int day) {
+    return *date::fromYmd(2026, 3, day);
+}
+Decimal money(int64_t cents) {
+    return Decimal::fromCents(cents);
+}
 
 struct Postings {
     WorkFolder cwd;
@@ -57,8 +63,8 @@ struct Postings {
         ui::setWorkspace(&area);
         screens::setRegisterFiles(&tabmov1, &cadfil1);
         screens::setPostingFiles(&cadmov1);
-        globals().cliente1.clear();
-        globals().data1 = 0;
+        globals().criteria.cliente1.clear();
+        globals().criteria.data1 = 0;
         OpenDataFile(cadmov1); // kept open by the test, as another screen would
         addAccount("001", "Vendas", "+");
         addAccount("002", "Compras", "-");
@@ -163,8 +169,8 @@ TEST(Postings, TheRoadOfAPostingThroughTheWindows) {
     // A credit of 100,00 on 10/03, the client typed in lower case.
     auto* b = p.browse(w, "alfa", "10/03/2026");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(globals().cliente1, "ALFA");
-    EXPECT_EQ(globals().data1, march(10));
+    EXPECT_EQ(globals().criteria.cliente1, "ALFA");
+    EXPECT_EQ(globals().criteria.data1, march(10));
     EXPECT_EQ(w->findChild<QLabel*>("FIL1:DESCRICAO")->text(), "Padaria Alfa");
     EXPECT_EQ(b->windowTitle(), "Movimento");
     EXPECT_FALSE(b->closable()); // no close command: only "&Saída"
@@ -343,6 +349,62 @@ TEST(Postings, TheAccountKindDecidesWhichAmountCanBeTypedAndF7OpensTheAccounts) 
     EXPECT_FALSE(debit->isEnabled());
 }
 
+TEST(Postings, AnAmountIsReadThroughItsPictureWhenLeftAndShownAsThePictureShowsIt) {
+    Postings p;
+    auto* b = p.browse(p.criteria(), "ALFA", "10/03/2026");
+    ASSERT_NE(b, nullptr);
+    b->insert();
+    ui::RecordForm* f = Postings::form(b);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    QLineEdit *code = f->entry("MOV1:CODMOV"), *credit = f->entry("MOV1:VLRCR");
+    code->setFocus();
+    QTest::keyClicks(code, "001");
+    QTest::keyClick(code, Qt::Key_Tab);
+    credit->setFocus();
+    const struct {
+        const char* typed;
+        const char* refusal; // empty: accepted
+        const char* shown;
+    } cases[] = {
+        {"12abc", "Valor numérico inválido: \"12abc\".", "12abc"},
+        {"1,234", "Este campo aceita 2 casas decimais: \"1,234\".", "1,234"},
+        {"123456789012",
+         "Valor grande demais: \"123456789012\". O maior valor aceito é "
+         "999.999.999,99.",
+         "123456789012"},
+        {"1234,5", "", "1.234,50"},
+    };
+    for (const auto& c : cases) {
+        p.box.shown.clear();
+        credit->setFocus();
+        credit->selectAll();
+        QTest::keyClicks(credit, c.typed);
+        QTest::keyClick(credit, Qt::Key_Tab);
+        if (*c.refusal) {
+            ASSERT_EQ(p.box.shown.size(), 1u) << c.typed;
+            EXPECT_EQ(p.box.shown[0].text, c.refusal);
+            EXPECT_EQ(QApplication::focusWidget(), credit) << c.typed; // the cursor stays
+        } else {
+            EXPECT_TRUE(p.box.shown.empty()) << c.typed;
+        }
+        EXPECT_EQ(credit->text().trimmed(), c.shown) << c.typed;
+    }
+
+    // Leaving for Cancel checks nothing: the form closes and nothing is stored.
+    p.box.shown.clear();
+    credit->setFocus();
+    credit->selectAll();
+    QTest::keyClicks(credit, "12abc");
+    auto* cancel = f->findChild<QPushButton*>("Cancel");
+    cancel->setFocus();
+    cancel->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(p.box.shown.empty());
+    EXPECT_EQ(Postings::form(b), nullptr);
+    EXPECT_EQ(*p.cadmov1.db().count(Cadmov1::table()), 0);
+}
+
 TEST(Postings, AnotherStationPostingMeanwhileIsCountedInTheDayBalance) {
     Postings p;
     auto* b = p.browse(p.criteria(), "ALFA", "10/03/2026");
@@ -351,7 +413,8 @@ TEST(Postings, AnotherStationPostingMeanwhileIsCountedInTheDayBalance) {
 
     // Another station posts for the same client and date while this browse is open.
     {
-        std::ofstream("lote.csv") << "ALFA,10/03/2026,001,,\"40,00\",\nALFA,10/03/2026,002,,,\"15,00\"\n";
+        std::ofstream("lote.csv")
+            << "ALFA,10/03/2026,001,,\"40,00\",\nALFA,10/03/2026,002,,,\"15,00\"\n";
     }
     auto [code, out] = ChildProcess::run({std::string(SALDORA_BINARY_DIR) + "/tools/saldora-dados",
                                           "lancar", p.cwd.path().string(), "lote.csv"});
@@ -419,7 +482,7 @@ TEST(PostingCriteria, AClientTypedAndLeftShowsItsName) {
 TEST(PostingCriteria, AnUnknownClientOpensTheClientListAndOnlyAChosenOneGoesOn) {
     Postings p;
     auto* w = p.criteria();
-    EXPECT_EQ(globals().data1, date::today()); // a blank date starts at today
+    EXPECT_EQ(globals().criteria.data1, date::today()); // a blank date starts at today
     EXPECT_EQ(p.browse(w, "ZETA", "10/03/2026"), nullptr);
     auto* clients = qobject_cast<ui::RegisterBrowse*>(w->openChildScreen());
     ASSERT_NE(clients, nullptr);
@@ -434,7 +497,7 @@ TEST(PostingCriteria, AnUnknownClientOpensTheClientListAndOnlyAChosenOneGoesOn) 
     clients->select(); // ALFA, the only client
     QApplication::processEvents();
     QApplication::processEvents();
-    EXPECT_EQ(globals().cliente1, "ALFA");
+    EXPECT_EQ(globals().criteria.cliente1, "ALFA");
     EXPECT_EQ(w->findChild<QLineEdit*>("Cliente1")->text(), "ALFA");
     EXPECT_NE(qobject_cast<screens::PesquisaMovimento*>(w->openChildScreen()), nullptr);
 }
@@ -461,11 +524,11 @@ TEST(PostingCriteria, ImpossibleOrBlankDatesAreRefusedAndLastDateFindsTheLatestD
     w->findChild<QLineEdit*>("Data1")->setText("01/01/2026");
     w->lastDate();
     EXPECT_EQ(data1->text(), "14/03/2026");
-    EXPECT_EQ(globals().data1, march(14));
-    globals().cliente1 = "BETA"; // as a lookup leaves it
+    EXPECT_EQ(globals().criteria.data1, march(14));
+    globals().criteria.cliente1 = "BETA"; // as a lookup leaves it
     w->lastDate();
     EXPECT_EQ(data1->text(), "");
-    EXPECT_EQ(globals().data1, 0);
+    EXPECT_EQ(globals().criteria.data1, 0);
 }
 
 TEST(PostingCriteria, TheDateButtonOpensTheCalendarOnTheDate) {
@@ -482,7 +545,7 @@ TEST(PostingCriteria, TheDateButtonOpensTheCalendarOnTheDate) {
     QApplication::processEvents();
     EXPECT_EQ(w->openChildScreen(), nullptr);
     EXPECT_EQ(w->findChild<QLineEdit*>("Data1")->text(), "11/03/2026");
-    EXPECT_EQ(globals().data1, march(11));
+    EXPECT_EQ(globals().criteria.data1, march(11));
 }
 
 TEST(Postings, TheToolbarSavesAndMovesOnAChangeTurningIntoAnInsert) {
@@ -572,8 +635,11 @@ TEST(Postings, ThePopupMenuOffersTheCommandsGreyedWhileTheListIsEmpty) {
         return items;
     };
     using Items = std::vector<std::pair<std::string, bool>>;
-    EXPECT_EQ(menuAt(), (Items{{"F2 Inclui", true}, {"F4 Altera", false}, {"F6 Exclui", false},
-                               {"-", true}, {"&O que é isto ?", true}}));
+    EXPECT_EQ(menuAt(), (Items{{"F2 Inclui", true},
+                               {"F4 Altera", false},
+                               {"F6 Exclui", false},
+                               {"-", true},
+                               {"&O que é isto ?", true}}));
     Postings::post(b, "001", "1,00", "");
     EXPECT_EQ(menuAt()[1], (std::pair<std::string, bool>{"F4 Altera", true}));
 }

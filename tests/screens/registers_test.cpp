@@ -1,5 +1,6 @@
 // The accounts and clients registers, driven through their windows offscreen.
 #include "data/files.h"
+#include "data/globals.h"
 #include "data/text.h"
 #include "screens/registers.h"
 #include "support/child_process.h"
@@ -9,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -28,7 +29,8 @@ namespace {
 struct Registers {
     WorkFolder cwd;
     ScriptedMessages box;
-    DataFile tabmov1{files::layouts::tabmov1()}, cadfil1{files::layouts::cadfil1()}; // outlive the windows
+    DataFile tabmov1{files::layouts::tabmov1()},
+        cadfil1{files::layouts::cadfil1()}; // outlive the windows
     QMdiArea area;
 
     Registers() {
@@ -38,7 +40,8 @@ struct Registers {
         screens::setRegisterFiles(&tabmov1, &cadfil1);
     }
     ~Registers() {
-        for (auto* w : area.subWindowList()) w->close();
+        for (auto* w : area.subWindowList())
+            w->close();
         QApplication::processEvents();
         ui::setWorkspace(nullptr);
     }
@@ -68,7 +71,8 @@ struct Registers {
     }
     static std::vector<std::string> column(ui::RegisterBrowse* b, int field) {
         std::vector<std::string> out;
-        for (const auto& r : b->list()->page()) out.push_back(cp1252::toUtf8(r.text(field)));
+        for (const auto& r : b->list()->page())
+            out.push_back(cp1252::toUtf8(r.text(field)));
         return out;
     }
 };
@@ -135,7 +139,8 @@ TEST(Accounts, AnUnchangedRecordIsNotWrittenAndADeleteAsksFirst) {
 
 TEST(Accounts, TypingALetterTwiceWalksTheAccountsThatStartWithIt) {
     Registers r;
-    for (const char* d : {"Aluguel", "Caixa", "Compras", "Depósitos"}) r.addAccount(d, d, "+");
+    for (const char* d : {"Aluguel", "Caixa", "Compras", "Depósitos"})
+        r.addAccount(d, d, "+");
     auto* browse = screens::pesquisaContas();
     browse->open();
     QApplication::processEvents();
@@ -252,7 +257,8 @@ TEST(Accounts, TheTabTheLetterAndTheColumnWidthsSurviveAReopening) {
 
 TEST(Accounts, SaveAndMoveOnThroughTheToolbarCallsTheFormForTheNextRecord) {
     Registers r;
-    for (const char* d : {"Aluguel", "Caixa", "Compras"}) r.addAccount(d, d, "+");
+    for (const char* d : {"Aluguel", "Caixa", "Compras"})
+        r.addAccount(d, d, "+");
     auto* browse = screens::pesquisaContas();
     browse->open();
     QApplication::processEvents();
@@ -279,4 +285,88 @@ TEST(Accounts, SaveAndMoveOnThroughTheToolbarCallsTheFormForTheNextRecord) {
     // And the first record was written.
     browse->list()->toFirst();
     EXPECT_EQ(Registers::current(browse), "Aluguel da loja");
+}
+
+TEST(Registers, ABlankCodeOrNameIsRefusedAndNothingIsStored) {
+    Registers r;
+    const struct {
+        bool accounts;
+        const char *code, *name, *refusal, *focused;
+    } cases[] = {
+        {true, "", "", "Informe o código da conta.", "TAB1:CODMOV"},
+        {true, "003", "  ", "Informe a descrição da conta.", "TAB1:DESCRICAO"},
+        {false, " ", "Padaria", "Informe a sigla da filial/cliente.", "FIL1:CODFIL"},
+        {false, "PAD", "", "Informe a descrição da filial/cliente.", "FIL1:DESCRICAO"},
+    };
+    for (const auto& c : cases) {
+        r.box.shown.clear();
+        auto* browse = c.accounts ? screens::pesquisaContas() : screens::pesquisaFiliais();
+        browse->open();
+        QApplication::processEvents();
+        browse->insert();
+        auto* form = qobject_cast<ui::RecordForm*>(browse->openChildScreen());
+        ASSERT_NE(form, nullptr);
+        form->activateWindow();
+        form->entry(c.accounts ? "TAB1:CODMOV" : "FIL1:CODFIL")->setText(c.code);
+        form->entry(c.accounts ? "TAB1:DESCRICAO" : "FIL1:DESCRICAO")->setText(c.name);
+        form->findChild<QPushButton*>("OK")->click();
+        ASSERT_EQ(r.box.shown.size(), 1u) << c.refusal;
+        EXPECT_EQ(r.box.shown[0].text, c.refusal);
+        EXPECT_EQ(browse->openChildScreen(), form); // the form stays open on the field
+        EXPECT_EQ(QApplication::focusWidget(), form->entry(c.focused)) << c.refusal;
+        DataFile& file = c.accounts ? r.tabmov1 : r.cadfil1;
+        EXPECT_EQ(*file.db().count(c.accounts ? files::Tabmov1::table() : files::Cadfil1::table()),
+                  0);
+        browse->finish(ui::result::Cancelled);
+        QApplication::processEvents();
+    }
+}
+
+TEST(Registers, TheListHasTheKeysAfterEveryFormAnswerAndTheCodeLocatorActsWhenLeft) {
+    Registers r;
+    r.addAccount("001", "Vendas", "+");
+    r.addAccount("005", "Aluguel", "-");
+    r.addAccount("009", "Compras", "-");
+    auto* browse = screens::pesquisaContas();
+    browse->open();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(r.area.window());
+    QWidget* list = browse->list()->view();
+
+    // OK and Cancel in the form: the focus is back on the list, so F2 works at once.
+    for (const char* button : {"OK", "Cancel"}) {
+        browse->change();
+        auto* form = qobject_cast<ui::RecordForm*>(browse->openChildScreen());
+        ASSERT_NE(form, nullptr);
+        form->findChild<QPushButton*>(button)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), list) << button;
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* again = qobject_cast<ui::RecordForm*>(browse->openChildScreen());
+        ASSERT_NE(again, nullptr) << button;
+        EXPECT_EQ(again->request(), ui::Request::Insert);
+        again->findChild<QPushButton*>("Cancel")->click();
+        QApplication::processEvents();
+    }
+
+    // The code tab: a character typed in the list goes to the locator; Tab accepts it.
+    browse->setCurrentTab(1);
+    QApplication::processEvents();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_0);
+    auto* locator = browse->findChild<QLineEdit*>("TAB1:CODMOV");
+    ASSERT_NE(locator, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), locator);
+    QTest::keyClicks(locator, "05");
+    QTest::keyClick(locator, Qt::Key_Tab);
+    EXPECT_EQ(Registers::current(browse, 0), "005");
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // With Enter as Tab, Enter accepts it too.
+    globals().enterTab = 1;
+    QTest::keyClick(list, Qt::Key_0);
+    QTest::keyClicks(locator, "09");
+    QTest::keyClick(locator, Qt::Key_Return);
+    globals().enterTab = 0;
+    EXPECT_EQ(Registers::current(browse, 0), "009");
 }

@@ -2,6 +2,7 @@
 // change, the rights editor and the upkeep of users.
 #include "security_fixture.h"
 
+#include "data/globals.h"
 #include "security/appearance.h"
 #include "security/component.h"
 #include "security/lock_screen.h"
@@ -154,6 +155,42 @@ TEST_F(ComponentTest, TrocaSenhaChangesThePasswordExplainsAndCloses) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(ds_LoginText("", "ZUK", "ZUK", 33088), 0);
     EXPECT_NE(ds_LoginText("", "ZUK", "Segredo1", 33088), 0);
+}
+
+TEST_F(ComponentTest, EnterMovesThroughThePasswordAndLoginWindowsWhileEnterIsTab) {
+    globals().enterTab = 1;
+    TrocaSenha::start(zuk);
+    auto* w = window<TrocaSenha>("TrocaSenha");
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(w);
+    auto* first = control<QLineEdit>(w, "OLDPASSWORD");
+    first->setFocus();
+    type(w, "OLDPASSWORD", "ZUK");
+    key(first, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "NEWPASSWORD"));
+    key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(w, "VERIFYPASSWORD"));
+    key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(w, "OK"));
+    EXPECT_TRUE(box.shown.empty()); // nothing was submitted on the way
+    EXPECT_EQ(window<TrocaSenha>("TrocaSenha"), w);
+    press(w, "CANCEL");
+
+    ds_ChangeLoginEx(zuk, "", "", 0, 0, 0, 0, [](bool) {});
+    auto* login = window<LoginChangeWindow>("AlteraLogin");
+    ASSERT_TRUE(login);
+    QApplication::setActiveWindow(login);
+    control<QLineEdit>(login, "LOGIN")->setFocus();
+    key(control<QLineEdit>(login, "LOGIN"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(login, "SENHA"));
+    EXPECT_TRUE(box.shown.empty());
+
+    // The setting turned off while the window is open: Enter submits again.
+    globals().enterTab = 0;
+    key(control<QLineEdit>(login, "SENHA"), Qt::Key_Return);
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text, "Login ou senha inválidos.");
+    press(login, "CANCELA");
 }
 
 TEST_F(ComponentTest, TheLockScreenCoversTheFrameAndOnlyThePasswordOpensIt) {

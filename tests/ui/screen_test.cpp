@@ -142,31 +142,34 @@ TEST(Screens, StateIsKeptUnderTheProcedureName) {
     EXPECT_TRUE(third->frameWindow()->isMaximized());
 }
 
-TEST(Screens, EnterMovesOnOrPressesAsTheSettingStoodAtOpening) {
+TEST(Screens, EnterMovesOnOrPressesAsTheSettingStandsInWindowsAlreadyOpen) {
     saldora::testing::WorkFolder cwd;
     Workspace ws;
-    for (int on : {0, 1}) {
+    globals().enterTab = 0;
+    Screen* s = screen("Tela");
+    auto* second = new QLineEdit(s);
+    second->setObjectName("second");
+    auto* ok = new QPushButton("OK", s);
+    int presses = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++presses; });
+    s->layout()->addWidget(second);
+    s->layout()->addWidget(ok);
+    s->open();
+    QApplication::setActiveWindow(ws.area.window());
+    auto* first = s->findChild<QLineEdit*>("edit");
+    // The setting changes while the window is open: the next Enter follows it.
+    for (int on : {1, 0, 1}) {
         globals().enterTab = static_cast<uint8_t>(on);
-        Screen* s = screen("Tela");
-        auto* second = new QLineEdit(s);
-        second->setObjectName("second");
-        auto* ok = new QPushButton("OK", s);
-        int presses = 0;
-        QObject::connect(ok, &QPushButton::clicked, [&] { ++presses; });
-        s->layout()->addWidget(second);
-        s->layout()->addWidget(ok);
-        s->open();
-        QApplication::setActiveWindow(ws.area.window());
-        auto* first = s->findChild<QLineEdit*>("edit");
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget() == second, on == 1) << on;
         ok->setFocus();
+        presses = 0;
         QTest::keyClick(ok, Qt::Key_Return);
         EXPECT_EQ(presses, on) << on;
-        s->finish(ui::result::Completed);
-        QApplication::processEvents();
     }
+    s->finish(ui::result::Completed);
+    QApplication::processEvents();
     globals().enterTab = 0;
 }
 
