@@ -3,14 +3,13 @@
 #include "app/about_window.h"
 #include "app/session.h"
 #include "data/settings_keys.h"
-#include "platform/programs.h"
 #include "security/component.h"
 #include "ui/list_format.h"
 #include "ui/pictures.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,8 +18,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace saldora::app {
@@ -31,42 +30,6 @@ constexpr const char* kDesignFormat = "800L~Clique 2 vezes para processar um ite
 constexpr int kActionRole = Qt::UserRole;
 
 } // namespace
-
-const std::vector<QuickAccessLine>& quickAccessLines() {
-    using S = ScreenId;
-    static const std::vector<QuickAccessLine> lines = {
-        {"Rotina Principal", 0, {}},
-        {"A-Cadastros", 1, {}},
-        {"0-Usuários", 2, S::CompanyData},
-        {"1-Filiais/Clientes", 2, S::Clients},
-        {"2-Contas", 2, S::Accounts},
-        {"3-Movimento", 2, S::Postings},
-        {"4-Fechamento", 2, S::Closing},
-        {"B-Editar", 1, {}},
-        {"C-Relatórios", 1, {}},
-        {"1-Relação de Filiais", 2, S::ClientListing},
-        {"2-Relação de Contas", 2, S::AccountListing},
-        {"3-Saldora", 2, S::Statement},
-        {"D-Outras Rotinas", 1, {}},
-        {"1-Exclusão dos Lançamentos", 2, {}},
-        {"0-Geral", 3, S::DeleteAll},
-        {"1-Individual", 3, S::DeleteOne},
-        {"2-Meu Papel de Parede", 2, S::Wallpaper},
-        {"X-Estilos de Menu", 2, {}},
-        {"Window2K", 3, S::Calculator},
-        {"E-Window", 1, {}},
-        {"F-Saída", 1, {}},
-        {"3-Existe uma nova versão ?", 2, S::UpdateCheck},
-        {"4-Exporta Cadastros", 2, {}},
-        {"0-Clientes", 3, S::ExportClients},
-        {"G-Ajuda", 1, {}},
-        {"Sobre o Sistema", 2, S::About},
-        {"H-Segurança", 1, {}},
-        {"0-Pesquisa Usuários", 2, {}},
-        {"1-Altera Senha", 2, S::ChangePassword},
-    };
-    return lines;
-}
 
 AcessoRapido* AcessoRapido::openWindow() { return gOpen; }
 
@@ -109,23 +72,24 @@ AcessoRapido::AcessoRapido() : ui::Screen(std::string(settings::window::acessoRa
     auto* contract = ui::makeButton(this, "Contrai", "-", "Contrai todos os níveis do Menu");
     auto* leave = ui::makeButton(this, "Saida", "Saída");
 
-    const QIcon menuIcon = ui::programIcon("menu_mais_1.ico");
-    const QIcon itemIcon = ui::programIcon("seta_direita_1.ico");
-    const QIcon rootIcon = ui::programIcon("menu_tree_1.ico");
+    // The icons by number: 1 a menu, 2 an item, 3 the root.
+    const QIcon icons[] = {{},
+                           ui::programIcon("menu_mais_1.ico"),
+                           ui::programIcon("seta_direita_1.ico"),
+                           ui::programIcon("menu_tree_1.ico")};
     std::vector<QTreeWidgetItem*> parents(4, nullptr);
-    const auto& lines = quickAccessLines();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& line = lines[i];
+    lines_ = quickAccessLines();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const auto& line = lines_[i];
         QTreeWidgetItem* item = line.level == 0
                                     ? new QTreeWidgetItem(tree_)
                                     : new QTreeWidgetItem(parents[line.level - 1]);
-        item->setText(0, QString::fromUtf8(line.text));
+        item->setText(0, line.text);
         item->setData(0, kActionRole, static_cast<int>(i));
-        bool hasChildren = i + 1 < lines.size() && lines[i + 1].level > line.level;
-        item->setIcon(0, line.level == 0 ? rootIcon : hasChildren ? menuIcon : itemIcon);
-        if (line.action && !screens().exists(*line.action)) item->setDisabled(true);
+        item->setIcon(0, icons[line.icon]);
         parents[line.level] = item;
     }
+    refreshLines();
     contractAll();
     tree_->setCurrentItem(tree_->topLevelItem(0));
     current_->setText(tree_->topLevelItem(0)->text(0));
@@ -159,10 +123,6 @@ AcessoRapido::AcessoRapido() : ui::Screen(std::string(settings::window::acessoRa
     connect(expand, &QPushButton::clicked, this, &AcessoRapido::expandAll);
     connect(contract, &QPushButton::clicked, this, &AcessoRapido::contractAll);
     connect(leave, &QPushButton::clicked, this, [this] { finish(ui::result::Completed); });
-    auto* rights = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-    connect(rights, &QShortcut::activated, this, [this] {
-        security::ds_SetAccess(session().handle, "Acesso_rapido", kQuickAccessRights, this);
-    });
 }
 
 AcessoRapido::~AcessoRapido() {
@@ -178,8 +138,19 @@ void AcessoRapido::contractAll() {
 
 void AcessoRapido::activate(QTreeWidgetItem* item) {
     if (!item || item->isDisabled()) return;
-    const auto& line = quickAccessLines()[item->data(0, kActionRole).toInt()];
+    const auto& line = lines_[item->data(0, kActionRole).toInt()];
     if (line.action) screens().start(*line.action); // the same rights check as the menu item
+}
+
+void AcessoRapido::refreshLines() {
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        const auto& line = lines_[(*it)->data(0, kActionRole).toInt()];
+        (*it)->setDisabled(line.action && !screens().startable(*line.action));
+    }
+}
+
+void AcessoRapido::editRights() {
+    security::ds_SetAccess(session().handle, "Acesso_rapido", kQuickAccessRights, this);
 }
 
 bool AcessoRapido::eventFilter(QObject* watched, QEvent* e) {

@@ -1,24 +1,15 @@
 #pragma once
-// Acesso_rapido, "Rotina Principal": the frame's menu as a tree; a double click on a line starts
-// its screen (through the same rights check as the menu). One such window at a time.
-#include "app/screen_catalog.h"
+// Acesso_rapido, "Rotina Principal": the frame's menu as a tree (its lines come from the table of
+// commands); a double click on a line starts its command through the same rights check as the
+// menu. One such window at a time.
+#include "app/commands.h"
 #include "ui/screen.h"
-
-#include <optional>
 
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace saldora::app {
-
-struct QuickAccessLine {
-    const char* text;
-    int level; // 0 the root, 1 the menus, 2 their items, 3 the items of a submenu
-    std::optional<ScreenId> action;
-};
-// The lines in order.
-const std::vector<QuickAccessLine>& quickAccessLines();
 
 class AcessoRapido : public ui::Screen {
     Q_OBJECT
@@ -34,6 +25,10 @@ class AcessoRapido : public ui::Screen {
     void expandAll();
     void contractAll();
     void activate(QTreeWidgetItem* item);
+    // Greys the lines whose command cannot start now (none yet, or held).
+    void refreshLines();
+    // Ctrl+F8 while this window is active (the frame owns the key): the rights of its area.
+    void editRights();
 
   protected:
     void closing() override;
@@ -42,6 +37,7 @@ class AcessoRapido : public ui::Screen {
   private:
     QTreeWidget* tree_;
     QLabel* current_;
+    std::vector<QuickAccessLine> lines_;
 };
 
 } // namespace saldora::app

@@ -1,15 +1,12 @@
 #include "app/main_frame.h"
 
-#include "app/about_window.h"
 #include "app/acesso_rapido.h"
 #include "app/avisa_backup.h"
 #include "app/data_files.h"
 #include "app/data_path_manager.h"
-#include "app/program_setup.h"
 #include "app/session.h"
 #include "app/splash_login.h"
 #include "app/version.h"
-#include "data/file_names.h"
 #include "data/files.h"
 #include "data/globals.h"
 #include "data/ini.h"
@@ -18,33 +15,26 @@
 #include "platform/display_mode.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
-#include "screens/filtra_movimento.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "security/component.h"
-#include "security/troca_senha.h"
 #include "ui/pictures.h"
 #include "ui/screen.h"
 #include "ui/window_state.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QStyle>
-#include <QDesktopServices>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace saldora::app {
 namespace {
@@ -59,17 +49,6 @@ std::string caption() {
 std::string backgroundVersion() {
     return "Versão " + version::paddedText() + " Compilação " + std::to_string(version::kBuild) +
            "  " + version::kDate;
-}
-
-// Edit commands go to the control with the focus.
-void editCommand(const char* slot) {
-    if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
-}
-
-void openHelpFile() {
-    std::string file = file_names::resolveIn(".", "SALDORA.HLP");
-    if (QFileInfo::exists(QString::fromStdString(file)))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
 } // namespace
@@ -88,6 +67,15 @@ void Workspace::setWallpaper(const QString& file) {
     if (wallpaper_.isNull() && !file.isEmpty()) wallpaper_ = QPixmap(file);
     setBackground(wallpaper_.isNull() ? QBrush(QColor(0, 64, 128)) : QBrush(wallpaper_));
     viewport()->update();
+}
+
+void Workspace::arrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* w : subWindowList())
+        if (w->isMinimized()) {
+            w->move(x, viewport()->height() - w->height());
+            x += w->width();
+        }
 }
 
 void Workspace::paintEvent(QPaintEvent* event) {
@@ -178,7 +166,7 @@ void MainFrame::open() {
 
     setWindowTitle(QString::fromStdString(caption()));
     setWindowIcon(ui::programIcon("kvelt.ico"));
-    registerScreens();
+    prepareScreens();
     buildMenus();
     buildToolbar();
 
@@ -199,10 +187,10 @@ void MainFrame::open() {
     status->addWidget(help);
     status->addWidget(dataFolderLabel_, 1);
 
+    // The frame owns Ctrl+F8 for itself and the quick-access window: two shortcuts of one key
+    // in one window would cancel each other.
     auto* rights = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this);
-    connect(rights, &QShortcut::activated, this, [this] {
-        security::ds_SetAccess(session().handle, "Main", kMainRights, this);
-    });
+    connect(rights, &QShortcut::activated, this, &MainFrame::editRights);
 
     resize(1024, 720);
     ui::WindowState state = ui::readWindowState(settings::window::main);
@@ -222,156 +210,43 @@ void MainFrame::open() {
                               Qt::QueuedConnection);
 }
 
-QAction* MainFrame::item(QMenu* menu, const char* text, const char* name, const char* tip,
-                         std::function<void()> act, const char* icon) {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
-    a->setObjectName(name);
-    if (tip) {
-        a->setStatusTip(QString::fromUtf8(tip));
-        a->setToolTip(QString::fromUtf8(tip));
-    }
-    if (icon) a->setIcon(ui::programIcon(icon));
-    if (act) connect(a, &QAction::triggered, this, [this, act] {
-        act();
-        refreshRights();
-    });
-    else a->setEnabled(false);
-    return a;
-}
-
-QAction* MainFrame::screenItem(QMenu* menu, const char* text, const char* name, const char* tip,
-                               ScreenId id, const char* icon) {
-    QAction* a = item(menu, text, name, tip, [id] { screens().start(id); }, icon);
-    screenActions_[id] = a;
-    return a;
+void MainFrame::run(const Command& c) {
+    screens().start(c);
+    refreshRights();
 }
 
 void MainFrame::buildMenus() {
-    QMenuBar* bar = menuBar();
-    cadastros_ = bar->addMenu("&A-Cadastros");
-    cadastros_->setObjectName("ACADASTROS");
-    screenItem(cadastros_, "&0-Usuários", "USUARIOS", "Cadastro do usário do sistema",
-               ScreenId::CompanyData);
-    cadastros_->addSeparator();
-    screenItem(cadastros_, "&1-Filiais/Clientes", "ACADASTROS1FILIAIS", "Cadastra filiais.",
-               ScreenId::Clients, "Users.ico");
-    screenItem(cadastros_, "&2-Contas", "ACADASTROS2CONTAS", "Cadastra Contas", ScreenId::Accounts);
-    cadastros_->addSeparator();
-    screenItem(cadastros_, "&3-Movimento", "ACADASTROS3MOVIMENTO",
-               "Permite lançamentos de Entrada/Saída.", ScreenId::Postings);
-    cadastros_->addSeparator();
-    screenItem(cadastros_, "&4-Fechamento", "ACADASTROS4FECHAMENTO",
-               "Saldos anteriores + lançamentos = 0", ScreenId::Closing);
-
-    QMenu* edit = bar->addMenu("&B-Editar");
-    edit->setObjectName("BEDITAR");
-    item(edit, "C&ortar", "CUT", "Remove item para área de trasnferência do Windows",
-         [] { editCommand("cut"); }, "EditCut.ico");
-    item(edit, "&Copiar", "COPY", "Copia item para área de transferência do Windows",
-         [] { editCommand("copy"); }, "EditCopy.ico");
-    item(edit, "Co&lar", "PASTE", "Passa conteúdo da área de trabalho do Windows",
-         [] { editCommand("paste"); }, "EditPaste.ico");
-
-    relatorios_ = bar->addMenu("&C-Relatórios");
-    relatorios_->setObjectName("CRELATORIOS");
-    screenItem(relatorios_, "&0-Configuração da Impressora", "CRELATORIOS0CONFIGURACAODAIMPRESSORA",
-               "Tipo de impressoa, tipo do papel, tamanho etc.", ScreenId::PrinterSetup,
-               "print1.ico");
-    relatorios_->addSeparator();
-    screenItem(relatorios_, "&1-Relação de Filiais", "CRELATORIOS0RELACAODEFILIAIS",
-               "Listagem das filiais.", ScreenId::ClientListing);
-    screenItem(relatorios_, "&2-Relação de Contas", "CRELATORIOS2RELACAODECONTAS",
-               "Listagem do plano de contas.", ScreenId::AccountListing);
-    relatorios_->addSeparator();
-    screenItem(relatorios_, "&3-Saldora", "CRELATORIOS3SALDORA", "Movimento de Saldora.",
-               ScreenId::Statement);
-
-    QMenu* outras = bar->addMenu("&D-Outras Rotinas");
-    outras->setObjectName("DOUTRASROTINAS");
-    exclusao_ = outras->addMenu("&1-Exclusão dos Lançamentos");
-    exclusao_->menuAction()->setObjectName("DOUTRASROTINAS1EXCLUSAODOSLANCAMENTOS");
-    screenItem(exclusao_, "&0-Geral", "1EXCLUSAODOSLANCAMENTOS0GERAL", "Exclui por período.",
-               ScreenId::DeleteAll);
-    screenItem(exclusao_, "&1-Individual", "1EXCLUSAODOSLANCAMENTOS1INDIVIDUAL",
-               "Exclui por período e por cliente.", ScreenId::DeleteOne);
-    outras->addSeparator();
-    screenItem(outras, "&2-Meu Papel de Parede", "MEUPAPELDEPAREDE", nullptr, ScreenId::Wallpaper);
-    outras->addSeparator();
-    QMenu* styles = outras->addMenu("&X-Estilos de Menu");
-    styles->menuAction()->setObjectName("MENUSTYLES");
-    static const char* const kStyles[][2] = {
-        {"WindowsClassic", "MENUSTYLESWINDOWSCLASSIC"},
-        {"WindowsClassicLight", "MENUWINDOWSCLASSICLIGHT"},
-        {"WindowsClassicLightWhite", "WINDOWSCLASSICLIGHTWHITE"},
-        {"VistaBlack", "MENUSTYLESVISTABLACK"},
-        {"VistaAero", "MENUSTYLESVISTAAERO"},
-        {"VistaAeroWhite", "VISTAAEROWHITE"},
-        {"Window2K", "MENUSTYLESWINDOW2K"},
-        {"Luna Blue", "LUNABLUE"},
-        {"Luna Blue Light", "MENUSTYLELUNABLUELIGHT"},
-        {"Luna Green", "MENUSTYLESLUNAGREEN"},
-        {"Luna Green Light", "MENUSTYLELUNAGREENLIGHT"},
-        {"Luna Silver", "MENUSTYLESLUNASILVER"},
-        {"XP Energy Blue", "MENUSTYLESXPENERGYBLUE"},
-        {"Vista Energy Blue", "MENUSTYLEVISTAENERGYBLUE"},
-        {"Energy Blue Light", "MENUSTYLEENERGYBLUELIGHT"},
-        {"Baby Blue", "MENUSTYLESBABYBLUE"},
-        {"Baby Blue White", "BABYBLUEWHITE"},
-        {"Base on Windows Theme", "MENUSTYLESAUTOMATIC"},
-        {"Base on Windows Theme No Bar", "MENUSTYLESAUTOMATICNOBAR"},
-    };
-    for (const auto& s : kStyles) item(styles, s[0], s[1], nullptr, nullptr); // menu styles: to come
-
-    QMenu* window = bar->addMenu("&E-Window");
-    window->setObjectName("EWINDOW");
-    window->setToolTip("Create and Arrange windows");
-    window->setToolTipsVisible(true);
-    item(window, "&Lado a Lado", "LADO", "Torna todas as janelas visíveis",
-         [this] { workspace_->tileSubWindows(); });
-    item(window, "&Cascata", "CASCATA", "Sobrepõe todas as janelas abertas",
-         [this] { workspace_->cascadeSubWindows(); });
-    item(window, "&Reorganiza Ícones", "REORGANIZA", "Alinha todos os ícones do windows", [this] {
-        int x = 0;
-        for (QMdiSubWindow* w : workspace_->subWindowList())
-            if (w->isMinimized()) {
-                w->move(x, workspace_->viewport()->height() - w->height());
-                x += w->width();
-            }
-    });
-
-    QMenu* saida = bar->addMenu("&F-Saída");
-    saida->setObjectName("FSAIDA");
-    screenItem(saida, "&3-Existe uma nova versão ?", "VERIFICAATUALIZACOES", nullptr,
-               ScreenId::UpdateCheck, "ABOUT.ICO");
-    saida->addSeparator();
-    QMenu* exporta = saida->addMenu("&4-Exporta Cadastros");
-    exporta->menuAction()->setObjectName("EXPORTACADASTROS");
-    exporta->menuAction()->setStatusTip("Exporta Cadastros para arquivos TXT");
-    screenItem(exporta, "&0-Clientes", "EXPORTACLIENTES", nullptr, ScreenId::ExportClients);
-    saida->addSeparator();
-    item(saida, "&9-Saída do Sistema", "SAIDASISTEMA", "Abandona o sistema",
-         [this] { exitProgram(); }, "exitsign.ico");
-
-    QMenu* ajuda = bar->addMenu("&G-Ajuda");
-    ajuda->setObjectName("GAJUDA");
-    ajuda->setToolTip("Ajuda do windows");
-    item(ajuda, "&Conteúdo", "HELPINDEX", "Ver o conteúdo do arquivo de ajuda", openHelpFile);
-    item(ajuda, "&Pesquisa Ajuda em...", "HELPSEARCH", "Pesquisa ajuda sobre um assunto",
-         openHelpFile);
-    item(ajuda, "C&omo Usar a Ajuda", "HELPONHELP", "Como usar a ajuda do windows", openHelpFile);
-    ajuda->addSeparator();
-    screenItem(ajuda, "&Sobre o Sistema", "SOBREOSISTEMA", nullptr, ScreenId::About);
-
-    QMenu* seguranca = bar->addMenu("&H-Segurança");
-    seguranca->setObjectName("HSEGURANCA");
-    screenItem(seguranca, "&0-Pesquisa Usuários", "SECURITYBROWSEUSERS", nullptr, ScreenId::Users);
-    screenItem(seguranca, "&1-Altera Senha", "SECURITYCHANGEPASSWORD", nullptr,
-               ScreenId::ChangePassword);
-    screenItem(seguranca, "&2-Bloqueia Tela", "SECURITYLOCKSCREEN", nullptr, ScreenId::LockScreen);
-    screenItem(seguranca, "&3-Altera Login", "SECURITYCHANGELOGIN", nullptr, ScreenId::ChangeLogin);
-    seguranca->addSeparator();
-    screenItem(seguranca, "&4-Quem está conectado...", "QUEMESTACONECTADO",
-               "Mostra os usuários conectados agora.", ScreenId::WhoIsOn);
+    // The menu each level's entries go into; none for the menu bar itself.
+    std::vector<QMenu*> into(4, nullptr);
+    for (const Command& c : commands()) {
+        if (c.level == 0) continue;
+        QMenu* menu = into[c.level - 1];
+        if (c.kind == Command::Separator) {
+            if (menu) menu->addSeparator();
+            continue;
+        }
+        QAction* a;
+        if (c.kind == Command::Menu) {
+            QMenu* sub = menu ? menu->addMenu(QString::fromUtf8(c.text))
+                              : menuBar()->addMenu(QString::fromUtf8(c.text));
+            sub->setObjectName(c.name);
+            sub->setToolTipsVisible(true);
+            if (c.tip) sub->setToolTip(QString::fromUtf8(c.tip));
+            into[c.level] = sub;
+            a = sub->menuAction();
+        } else {
+            a = menu ? menu->addAction(QString::fromUtf8(c.text))
+                     : menuBar()->addAction(QString::fromUtf8(c.text));
+            connect(a, &QAction::triggered, this, [this, &c] { run(c); });
+        }
+        a->setObjectName(c.name);
+        if (c.tip) {
+            a->setStatusTip(QString::fromUtf8(c.tip));
+            a->setToolTip(QString::fromUtf8(c.tip));
+        }
+        if (c.icon) a->setIcon(ui::programIcon(c.icon));
+        menuActions_.emplace_back(&c, a);
+    }
 }
 
 void MainFrame::buildToolbar() {
@@ -416,45 +291,25 @@ void MainFrame::buildToolbar() {
         navigation_[control] = b;
     }
     bar->addSeparator();
-    struct Tool {
-        const char *text, *name, *tip;
-        std::function<void()> act;
-        ScreenId id;
-    };
-    auto tool = [&](const char* text, const char* name, const char* tip, ScreenId id,
-                    const char* icon = nullptr) {
+    for (const Command& c : commands()) {
+        if (!c.tool) continue;
         auto* b = new QToolButton(bar);
-        b->setObjectName(name);
-        b->setText(QString::fromUtf8(text));
-        if (tip) b->setToolTip(QString::fromUtf8(tip));
-        if (icon) b->setIcon(ui::programIcon(icon));
-        b->setToolButtonStyle(icon ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
-        b->setEnabled(screens().exists(id));
-        connect(b, &QToolButton::clicked, this, [this, id] {
-            screens().start(id);
-            refreshRights();
-        });
+        b->setObjectName(c.name);
+        b->setText(QString::fromUtf8(c.text));
+        if (c.tip) b->setToolTip(QString::fromUtf8(c.tip));
+        const bool styleIcon = c.styleIcon != QStyle::SP_CustomBase;
+        if (c.icon)
+            b->setIcon(ui::programIcon(c.icon));
+        else if (styleIcon)
+            b->setIcon(style()->standardIcon(c.styleIcon));
+        b->setToolButtonStyle(c.icon || styleIcon ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly);
+        connect(b, &QToolButton::clicked, this, [this, &c] { run(c); });
         bar->addWidget(b);
-        tools_.emplace_back(b, [id] { return screens().exists(id); });
-        return b;
-    };
-    tool("Calculadora", "CALCULADORA", "Calculadora", ScreenId::Calculator, "calculadora.ico");
-    auto* help = new QToolButton(bar);
-    help->setObjectName("AJUDASISTEMA");
-    help->setText("Ajuda do Sistema");
-    help->setToolTip("Orientação sobre o uso dos sistema");
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(help, &QToolButton::clicked, this, openHelpFile); // as F1
-    bar->addWidget(help);
-    tools_.emplace_back(help, [] { return true; });
-    tool("Temas", "TEMAS", "Estilos", ScreenId::Themes, "temas.ico");
-    tool("Agenda", "AGENDA", "Agenda", ScreenId::Agenda, "agenda.ico");
-    tool("Seleciona Fonte das Telas do Sistema", "FONTES", "Seleciona Fonte das Telas do Sistema",
-         ScreenId::Fonts, "fontes.ico");
-    tool("Acesso Rápido", "ROTINAPRINCIPAL", nullptr, ScreenId::QuickAccess, "acesso.ico");
-    tool("Parâmetros dos dados", "BSETUP", nullptr, ScreenId::DataParameters, "setup.ico");
+        tools_.emplace_back(&c, b);
+    }
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, openHelpFile);
+    connect(f1, &QShortcut::activated, this, [] { screens().start(ScreenId::Help); });
 }
 
 void MainFrame::buildTray() {
@@ -476,40 +331,23 @@ void MainFrame::buildTray() {
     tray_->show();
 }
 
-void MainFrame::registerScreens() {
-    auto& s = screens();
-    s.setStarter(ScreenId::QuickAccess, [] { AcessoRapido::start(); });
+// The files the screens work on, set before any of them starts.
+void MainFrame::prepareScreens() {
     screens::setRegisterFiles(&dataFiles().tabmov1, &dataFiles().cadfil1);
-    s.setStarter(ScreenId::Accounts, [] { screens::pesquisaContas()->open(); });
-    s.setStarter(ScreenId::Clients, [] { screens::pesquisaFiliais()->open(); });
     screens::setPostingFiles(&dataFiles().cadmov1);
-    s.setStarter(ScreenId::Postings, [] {
-        // No statement while postings are being entered in this copy of the program.
-        auto* criteria = new screens::FiltraMovimento;
-        screens().hold(ScreenId::Statement, true);
-        QObject::connect(criteria, &QObject::destroyed,
-                         [] { screens().hold(ScreenId::Statement, false); });
-        criteria->open();
-    });
-    s.setHoldChanged([this] { refreshRights(); });
     screens::setCompanyDataFile(&dataFiles().usuario);
-    s.setStarter(ScreenId::CompanyData, [] { screens::pesquisaUsuarios()->open(); });
-    s.setStarter(ScreenId::DataParameters, [] { (new ProgramSetup)->open(); });
-    s.setStarter(ScreenId::About, [] { AboutWindow::start(); });
-    s.setStarter(ScreenId::Calculator, [] { platform::startCalculator(); });
-    s.setStarter(ScreenId::Agenda, [] { platform::startProgramIn(".", "Agenda.exe "); });
-    s.setStarter(ScreenId::PrinterSetup, [this] {
-        static QPrinter printer;
-        auto* dialog = new QPageSetupDialog(&printer, this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+    screens().setChanged([] {
+        if (MainFrame* frame = current()) frame->refreshRights();
     });
-    s.setStarter(ScreenId::Users, [this] { security::ds_operatorbrowse(session().handle, this); });
-    s.setStarter(ScreenId::ChangePassword, [] { security::TrocaSenha::start(session().handle, MainFrame::current()); });
-    s.setStarter(ScreenId::LockScreen,
-                 [this] { security::ds_LockScreen(session().handle, {}, this); });
-    s.setStarter(ScreenId::ChangeLogin, [this] { changeLogin(); });
-    s.setStarter(ScreenId::WhoIsOn, [this] { security::ds_CurrentlyLoggedIn(0, 0, this); });
+}
+
+void MainFrame::editRights() {
+    AcessoRapido* quick = AcessoRapido::openWindow();
+    QMdiSubWindow* active = workspace_->activeSubWindow();
+    if (quick && active && active == quick->frameWindow())
+        quick->editRights();
+    else
+        security::ds_SetAccess(session().handle, "Main", kMainRights, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -517,11 +355,11 @@ void MainFrame::registerScreens() {
 
 void MainFrame::refreshRights() {
     if (closing_) return;
-    uint32_t rights = security::ds_Allowed(session().handle, "Main", 0);
-    cadastros_->menuAction()->setEnabled(rights & main_right::Cadastros);
-    relatorios_->menuAction()->setEnabled(rights & main_right::Relatorios);
-    exclusao_->menuAction()->setEnabled(rights & main_right::Exclusao);
-    for (auto& [id, action] : screenActions_) action->setEnabled(screens().available(id));
+    for (auto& [c, action] : menuActions_)
+        action->setEnabled(c->kind == Command::Menu ? screens().allowed(*c)
+                                                    : screens().available(*c));
+    refreshTools();
+    if (AcessoRapido* quick = AcessoRapido::openWindow()) quick->refreshLines();
 }
 
 void MainFrame::refreshNavigation() {
@@ -533,8 +371,16 @@ void MainFrame::refreshNavigation() {
         QString tip = active ? active->navigationTip(control) : QString();
         button->setToolTip(tip.isEmpty() ? button->property("designTip").toString() : tip);
     }
+    refreshTools();
+}
+
+void MainFrame::refreshTools() {
+    ui::Screen* active = nullptr;
+    if (QMdiSubWindow* w = workspace_->activeSubWindow())
+        active = qobject_cast<ui::Screen*>(w->widget());
     const bool held = active && active->holdsFrameTools();
-    for (auto& [button, usable] : tools_) button->setEnabled(!held && usable());
+    for (auto& [c, button] : tools_)
+        button->setEnabled(!held && screens().startable(*c));
 }
 
 bool MainFrame::event(QEvent* e) {

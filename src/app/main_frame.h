@@ -2,7 +2,7 @@
 // The main frame "Main": the multiple-document window with its menu, toolbar and status bar,
 // inside which every screen opens. It runs the login loop before it opens and, when it closes,
 // writes the settings, shows the backup reminder and may start the copier.
-#include "app/screen_catalog.h"
+#include "app/commands.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -29,6 +29,8 @@ class Workspace : public QMdiArea {
   public:
     explicit Workspace(QWidget* parent = nullptr);
     void setWallpaper(const QString& file);
+    // Lines the minimised windows up along the bottom.
+    void arrangeIcons();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,9 +53,12 @@ class MainFrame : public QMainWindow {
     QAction* action(const QString& objectName) const;
     QToolButton* toolButton(const QString& objectName) const;
     Workspace* workspace() const { return workspace_; }
-    // Enables and disables the menus by the user's rights, as they stand now.
+    // Enables and disables the commands in the menus, the toolbar and the quick-access tree by
+    // their starters, holds and the user's rights, as they stand now.
     void refreshRights();
     void refreshNavigation();
+    // "&3-Altera Login": another user logs in in place of this one.
+    void changeLogin();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,23 +74,22 @@ class MainFrame : public QMainWindow {
     void buildMenus();
     void buildToolbar();
     void buildTray();
-    void registerScreens();
-    QAction* item(QMenu* menu, const char* text, const char* name, const char* tip,
-                  std::function<void()> act, const char* icon = nullptr);
-    QAction* screenItem(QMenu* menu, const char* text, const char* name, const char* tip,
-                        ScreenId id, const char* icon = nullptr);
-    void changeLogin();
+    void prepareScreens();
+    void run(const Command& c);
+    void refreshTools();
+    // Ctrl+F8: the rights of the quick-access window while it is the active screen, else the
+    // frame's.
+    void editRights();
     void finishClosing(bool backupRequested);
 
     std::function<void()> ended_;
     Workspace* workspace_;
     QLabel* dataFolderLabel_;
-    QMenu *cadastros_, *relatorios_, *exclusao_;
     QSystemTrayIcon* tray_ = nullptr;
-    std::map<ScreenId, QAction*> screenActions_;
+    // The menus and menu items, and the toolbar's command buttons, each with its command.
+    std::vector<std::pair<const Command*, QAction*>> menuActions_;
+    std::vector<std::pair<const Command*, QToolButton*>> tools_;
     std::map<int, QToolButton*> navigation_;
-    // The other toolbar controls, with whether each is usable apart from the active screen.
-    std::vector<std::pair<QToolButton*, std::function<bool()>>> tools_;
     bool closing_ = false, closed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/screen_catalog.h"
 
+#include "app/commands.h"
 #include "app/session.h"
 #include "security/component.h"
 
@@ -11,54 +12,65 @@ const char* const kMainRights =
     "Access|Cadastros|Relatórios|Exclusão de lançamen||||||||||||||||||||||||||||";
 const char* const kQuickAccessRights = "Access|||||||||||||||||||||||||||||||";
 
-uint32_t requiredRight(ScreenId id) {
-    switch (id) {
-    case ScreenId::CompanyData:
-    case ScreenId::Clients:
-    case ScreenId::Accounts:
-    case ScreenId::Postings:
-    case ScreenId::Closing: return main_right::Access | main_right::Cadastros;
-    case ScreenId::PrinterSetup:
-    case ScreenId::ClientListing:
-    case ScreenId::AccountListing:
-    case ScreenId::Statement: return main_right::Access | main_right::Relatorios;
-    case ScreenId::DeleteAll:
-    case ScreenId::DeleteOne: return main_right::Access | main_right::Exclusao;
-    default: return main_right::Access;
-    }
-}
-
 ScreenCatalog& screens() {
     static ScreenCatalog catalog;
     return catalog;
 }
 
-bool ScreenCatalog::allowed(ScreenId id) const {
-    uint32_t need = requiredRight(id);
+void ScreenCatalog::setStarter(ScreenId id, std::function<void()> start) {
+    if (start)
+        replaced_[id] = std::move(start);
+    else
+        replaced_.erase(id);
+    if (changed_) changed_();
+}
+
+bool ScreenCatalog::exists(const Command& c) const {
+    if (c.id != ScreenId::None)
+        if (replaced_.count(c.id)) return true;
+    return c.start != nullptr;
+}
+
+bool ScreenCatalog::allowed(const Command& c) const {
+    if (c.right == 0) return true;
     uint32_t have = security::ds_Allowed(session().handle, "Main", 0);
-    return (have & need) == need;
+    return (have & c.right) == c.right;
 }
 
 void ScreenCatalog::hold(ScreenId id, bool held) {
     int& n = holds_[id];
     n = held ? n + 1 : std::max(0, n - 1);
-    if (holdChanged_) holdChanged_();
+    if (changed_) changed_();
 }
 
 bool ScreenCatalog::held(ScreenId id) const {
     auto it = holds_.find(id);
-    return it != holds_.end() && it->second > 0;
+    return id != ScreenId::None && it != holds_.end() && it->second > 0;
 }
 
-bool ScreenCatalog::start(ScreenId id) const {
-    auto it = starters_.find(id);
-    if (it == starters_.end() || held(id)) return false;
-    if (!allowed(id)) {
+bool ScreenCatalog::startable(const Command& c) const {
+    return c.kind == Command::Item && exists(c) && !held(c.id);
+}
+
+bool ScreenCatalog::start(const Command& c) const {
+    if (!startable(c)) return false;
+    if (!allowed(c)) {
         security::ds_SecurityMessage("AccessRestricted");
         return false;
     }
-    it->second();
+    if (c.id != ScreenId::None)
+        if (auto it = replaced_.find(c.id); it != replaced_.end()) {
+            auto replaced = it->second; // it may replace itself
+            replaced();
+            return true;
+        }
+    c.start();
     return true;
+}
+
+bool ScreenCatalog::start(ScreenId id) const {
+    const Command* c = command(id);
+    return c && start(*c);
 }
 
 } // namespace saldora::app

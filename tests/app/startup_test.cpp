@@ -3,6 +3,7 @@
 #include "app/avisa_backup.h"
 #include "app/data_path_manager.h"
 #include "app/main_frame.h"
+#include "app/program_run.h"
 #include "app/screen_catalog.h"
 #include "app/select_path.h"
 #include "app/session.h"
@@ -35,82 +36,12 @@
 #include <filesystem>
 
 using namespace saldora;
+using saldora::testing::Program;
 using saldora::testing::ScriptedMessages;
 using saldora::testing::WorkFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-// One run of the program in a fresh program folder, with a scripted message box and the
-// quickest password hashing.
-struct Program {
-    WorkFolder folder;
-    ScriptedMessages box;
-    std::optional<int> exitCode;
-    bool shift = false;
-
-    Program() {
-        security::Security::Options o;
-        o.limits = security::HashLimits::minimum();
-        security::installComponent(o);
-        globals() = Globals{};
-    }
-    ~Program() {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->deleteLater();
-        QApplication::processEvents();
-        security::Security::Options quick;
-        quick.limits = security::HashLimits::minimum();
-        security::installComponent(quick);
-    }
-
-    void start() {
-        app::startProgram({(folder.path() / "saldora").string(),
-                           [this](int code) { exitCode = code; }, &box, [this] { return shift; }});
-        QApplication::processEvents();
-    }
-
-    template <class W> W* window() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) return found;
-        return nullptr;
-    }
-    // Waits (running the event loop) until the condition holds; false after the timeout.
-    bool waitFor(const std::function<bool()>& condition, int ms = 5000) {
-        QElapsedTimer t;
-        t.start();
-        while (!condition()) {
-            if (t.elapsed() > ms) return false;
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
-    std::string file(const std::string& name) { return WorkFolder::contents(folder.path() / name); }
-    bool exists(const std::string& name) { return fs::exists(folder.path() / name); }
-
-    void preserved(const std::string& defaultPath, int setDefault) {
-        ASSERT_TRUE(ini::write("./KVELT.INI", "Preserved", "GLO:DefaultPath", defaultPath).ok());
-        ASSERT_TRUE(ini::write("./KVELT.INI", "Preserved", "GLO:SetDefaultPath",
-                               std::to_string(setDefault)).ok());
-    }
-
-    void login(const char* user, const char* password) {
-        auto* w = window<app::SplashLogin>();
-        ASSERT_NE(w, nullptr);
-        auto* loginEntry = w->findChild<QLineEdit*>("GLO:Login");
-        loginEntry->setFocus();
-        QApplication::processEvents();
-        loginEntry->setText(user);
-        w->findChild<QLineEdit*>("GLO:Password")->setText(password);
-        w->findChild<QPushButton*>("Ok")->click();
-        QApplication::processEvents();
-    }
-
-    int count(const std::string& text) {
-        int n = 0;
-        for (const auto& m : box.shown) n += m.text == text;
-        return n;
-    }
-};
 
 const std::string kInvalid = "Login Inválido|Clique no botão Ajuda para obter mais informações";
 const std::string kDenied = "Acesso Negado|Clique no botão Ajuda para obter mais informações";
@@ -276,13 +207,13 @@ TEST(Startup, ScreensStartedFromTheTreeCheckTheSameRightAsTheirMenuItem) {
     security::ds_Logout(*admin);
 
     int started = 0;
-    app::screens().setStarter(app::ScreenId::Accounts, [&] { ++started; });
+    p.standIn(app::ScreenId::Accounts, [&] { ++started; });
     p.preserved("./DADOS", 1);
     p.start();
     ASSERT_TRUE(p.waitFor([&] { return p.window<app::SplashLogin>() != nullptr; }));
     p.login("JOAO", "JOAO");
     ASSERT_TRUE(p.waitFor([] { return app::AcessoRapido::openWindow() != nullptr; }));
-    app::screens().setStarter(app::ScreenId::About, [&] { started += 10; });
+    p.standIn(app::ScreenId::About, [&] { started += 10; });
     auto* tree = app::AcessoRapido::openWindow()->tree();
     auto line = [&](const QString& text) {
         auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
