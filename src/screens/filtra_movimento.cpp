@@ -45,13 +45,7 @@ FiltraMovimento::FiltraMovimento() : Screen(std::string(settings::window::filtra
     cliente1_ = new QLineEdit(panel);
     cliente1_->setObjectName("Cliente1");
     cliente1_->setMaxLength(15);
-    // Client codes are kept in upper case: the entry takes them so.
-    connect(cliente1_, &QLineEdit::textEdited, cliente1_, [this](const QString& t) {
-        const int at = cliente1_->cursorPosition();
-        cliente1_->setText(t.toUpper());
-        cliente1_->setCursorPosition(at);
-        cliente1_->setModified(true); // still typed by the user
-    });
+    ui::keepUpperCase(cliente1_); // client codes are kept in upper case
     ui::auto_entry::attach(cliente1_, procedure(), "Cliente1");
     lookup_ = ui::makeButton(panel, "CallLookup", "F7");
     name_ = new QLabel(panel);

@@ -92,6 +92,15 @@ QString patternMask(const std::string& pattern) {
 
 } // namespace
 
+void keepUpperCase(QLineEdit* entry) {
+    QObject::connect(entry, &QLineEdit::textEdited, entry, [entry](const QString& t) {
+        const int at = entry->cursorPosition();
+        entry->setText(t.toUpper());
+        entry->setCursorPosition(at);
+        entry->setModified(true); // still typed by the user
+    });
+}
+
 QString pictureText(const QLineEdit* entry) {
     return entry->inputMask().isEmpty() ? entry->text() : entry->displayText();
 }

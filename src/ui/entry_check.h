@@ -33,6 +33,9 @@ void onAccepted(QLineEdit* entry, std::function<void()> accepted);
 // number, date or time accepted is shown again as its picture shows it ("1234,5" → "1.234,50").
 void applyPicture(QLineEdit* entry, const std::string& picture);
 
+// Codes are kept in upper case: the entry turns what is typed so, keeping it marked as typed.
+void keepUpperCase(QLineEdit* entry);
+
 // The text a picture entry holds, as its picture reads it: a pattern's blank positions count.
 QString pictureText(const QLineEdit* entry);
 

@@ -125,13 +125,7 @@ RecordForm::RecordForm(RecordFormSpec design, Request request, std::optional<sto
             e->setMinimumWidth(e->fontMetrics().averageCharWidth() * chars + 12);
             e->setToolTip(f.tip);
             e->setStatusTip(f.status);
-            if (f.upperCase)
-                connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                    int at = e->cursorPosition();
-                    e->setText(t.toUpper());
-                    e->setCursorPosition(at);
-                    e->setModified(true); // still typed by the user
-                });
+            if (f.upperCase) keepUpperCase(e);
             e->setReadOnly(request_ == Request::View || f.fixedValue);
             if (f.autoEntry) auto_entry::attach(e, spec_.procedure, f.control);
             applyPicture(e, f.picture);

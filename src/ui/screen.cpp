@@ -153,6 +153,15 @@ void Screen::childFinished(int result) {
         activateWindow();
     message_box::setCurrentMessageOptions(&messageOptions_);
     if (done) done(result);
+    // The child's window closes after this; the workspace then gives the focus back to what it
+    // remembered of this screen. What the continuation focused keeps it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
+        QPointer<QWidget> keep(focus);
+        QMetaObject::invokeMethod(this, [this, keep] {
+            if (keep && keep->isEnabled() && !child_ && keep != QApplication::focusWidget())
+                keep->setFocus();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void Screen::finish(int result) {

@@ -1,0 +1,220 @@
+#include "screens/seleciona_saldora.h"
+
+#include "data/files.h"
+#include "data/picture.h"
+#include "data/settings_keys.h"
+#include "data/text.h"
+#include "ledger/postings.h"
+#include "messages/qt_text.h"
+#include "screens/registers.h"
+#include "ui/auto_entry.h"
+#include "ui/calendar.h"
+#include "ui/entry_check.h"
+#include "ui/pictures.h"
+#include "ui/register_browse.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace saldora::screens {
+namespace {
+
+SelecionaSaldora::Run& run() {
+    static SelecionaSaldora::Run r;
+    return r;
+}
+
+QString shownDate(int32_t day) {
+    auto text = picture::format("@d06", picture::Value(int64_t{day}));
+    return text ? shown(*text) : QString();
+}
+
+} // namespace
+
+void SelecionaSaldora::setRun(Run r) {
+    run() = std::move(r);
+}
+
+SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::selecionaSaldora)) {
+    setWindowTitle("Informações para o movimento");
+    setResizable(false);
+    OpenDataFile(cadfil1File());
+    Criteria& criteria = globals().criteria;
+    criteria.cliente1.clear();
+    criteria.data1 = 0;
+    criteria.data2 = 0;
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName("Panel1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(panel);
+    auto prompt = [&](const char* name, const QString& text, int row, int column) {
+        auto* l = new QLabel(text, panel);
+        l->setObjectName(name);
+        grid->addWidget(l, row, column);
+    };
+    auto entry = [&](const char* name, int width) {
+        auto* e = new QLineEdit(panel);
+        e->setObjectName(name);
+        e->setMaxLength(width);
+        return e;
+    };
+    const char* clientNames[] = {"Cliente1", "Cliente2"};
+    const char* lookupNames[] = {"CallLookup", "CallLookup:2"};
+    const char* lookupKeys[] = {"F7", "F8"};
+    std::string* values[] = {&criteria.cliente1, &criteria.cliente2};
+    for (int i = 0; i < 2; ++i) {
+        ClientEntry& c = clients_[i];
+        c.entry = entry(clientNames[i], 15);
+        ui::keepUpperCase(c.entry);
+        ui::auto_entry::attach(c.entry, procedure(), clientNames[i]);
+        c.lookup = ui::makeButton(panel, lookupNames[i], lookupKeys[i]);
+        c.value = values[i];
+        prompt(i == 0 ? "Cliente1:Prompt" : "Cliente2:Prompt",
+               i == 0 ? "Filial/Cliente, de:" : "Até:", 0, i * 3);
+        grid->addWidget(c.entry, 0, i * 3 + 1);
+        grid->addWidget(c.lookup, 0, i * 3 + 2);
+        connect(c.lookup, &QPushButton::clicked, this, [this, i] { lookupClient(i); });
+        auto* key = new QShortcut(QKeySequence(i == 0 ? Qt::Key_F7 : Qt::Key_F8), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, c.lookup, &QPushButton::click);
+        ui::onAccepted(c.entry, [this, i] {
+            if (!lookingUp_ && !running_ && clients_[i].entry->isModified()) {
+                clients_[i].entry->setModified(false);
+                acceptClient(clients_[i]);
+            }
+        });
+    }
+    prompt("Data1:Prompt", "Data, de:", 1, 0);
+    data1_ = entry("Data1", 10);
+    auto* dateButton = ui::makeButton(panel, "DateButton", {}, "Select date", "DATEPOP.ICO");
+    prompt("Data2:Prompt", "Até:", 1, 3);
+    data2_ = entry("Data2", 10);
+    auto* dateButton2 = ui::makeButton(panel, "DateButton:2", {}, "Select date", "DATEPOP.ICO");
+    grid->addWidget(data1_, 1, 1);
+    grid->addWidget(dateButton, 1, 2, Qt::AlignLeft);
+    grid->addWidget(data2_, 1, 4);
+    grid->addWidget(dateButton2, 1, 5, Qt::AlignLeft);
+    for (auto [e, value] : {std::pair{data1_, &criteria.data1}, {data2_, &criteria.data2}}) {
+        ui::onAccepted(e, [this, e, value] {
+            if (!lookingUp_ && !running_) acceptDate(e, *value);
+        });
+    }
+    connect(dateButton, &QPushButton::clicked, this,
+            [this, dateButton] { pickDate(data1_, dateButton, globals().criteria.data1); });
+    connect(dateButton2, &QPushButton::clicked, this,
+            [this, dateButton2] { pickDate(data2_, dateButton2, globals().criteria.data2); });
+
+    ok_ = ui::makeButton(this, "OkButton", "OK", "Confirma a ação", "ok.ico");
+    cancel_ = ui::makeButton(this, "Cancel", "Cancela", "Cancela Esta Operação", "cancela.ico");
+    // Set at opening, and reached with the mouse or their keys only.
+    ok_->setText("&Sim");
+    cancel_->setText("&Cancela");
+    ok_->setFocusPolicy(Qt::ClickFocus);
+    cancel_->setFocusPolicy(Qt::ClickFocus);
+    ok_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    connect(ok_, &QPushButton::clicked, this, &SelecionaSaldora::confirm);
+    connect(cancel_, &QPushButton::clicked, this, [this] { finish(ui::result::Cancelled); });
+    redisplay();
+}
+
+SelecionaSaldora::~SelecionaSaldora() {
+    CloseDataFile(cadfil1File());
+}
+
+void SelecionaSaldora::redisplay() {
+    for (const ClientEntry& c : clients_)
+        c.entry->setText(shown(c.value->substr(0, 15)));
+    data1_->setText(shownDate(globals().criteria.data1));
+    data2_->setText(shownDate(globals().criteria.data2));
+}
+
+void SelecionaSaldora::acceptClient(ClientEntry& c) {
+    const std::string code = cp1252::upper(typed(c.entry));
+    *c.value = code;
+    // A blank code is a range's open end; a code on file is taken as it is.
+    if (code.empty() || code == c.checked) return;
+    if (auto client = ledger::findClient(cadfil1File().db(), code); client && *client) {
+        c.checked = code;
+        return;
+    }
+    callLookup(c);
+}
+
+void SelecionaSaldora::lookupClient(int which) {
+    ClientEntry& c = clients_[which];
+    *c.value = cp1252::upper(typed(c.entry));
+    callLookup(c);
+}
+
+void SelecionaSaldora::callLookup(ClientEntry& c) {
+    auto* browse = pesquisaFiliais(ui::Request::Select);
+    browse->startAt({c.value->substr(0, 15)});
+    lookingUp_ = true;
+    openChild(browse, [this, browse, &c](int result) {
+        lookingUp_ = false;
+        if (result == ui::result::Completed && browse->selected()) {
+            const auto client = fromRecord<files::Cadfil1>(*browse->selected());
+            *c.value = client.codfil;
+            c.checked = client.codfil;
+            c.entry->setText(shown(c.value->substr(0, 15)));
+        } else {
+            c.entry->setText(shown(c.value->substr(0, 15)));
+            c.entry->setFocus();
+            c.entry->selectAll();
+        }
+    });
+}
+
+bool SelecionaSaldora::acceptDate(QLineEdit* entry, int32_t& value) {
+    auto bytes = cp1252::fromUtf8(entry->text().toStdString());
+    auto day = bytes ? picture::readPlain("@d06", *bytes) : Result<std::string>(bytes.error());
+    if (!day) {
+        ui::refuseEntry(entry, day.error().text);
+        return false;
+    }
+    value = day->empty() ? 0 : std::stoi(*day);
+    entry->setText(shownDate(value));
+    return true;
+}
+
+void SelecionaSaldora::pickDate(QLineEdit* entry, QPushButton* button, int32_t& value) {
+    if (!acceptDate(entry, value)) return;
+    ui::pickDate(this, value, ui::placementUnder(button), [this, entry, &value](int32_t chosen) {
+        value = chosen;
+        redisplay();
+        entry->setFocus();
+    });
+}
+
+void SelecionaSaldora::confirm() {
+    if (openChildScreen() || running_) return;
+    // The accept-all pass: the clients as typed (no lookup in this pass), the dates read through
+    // their picture. The dates are not checked otherwise: blank dates run with 0.
+    Criteria& criteria = globals().criteria;
+    for (ClientEntry& c : clients_)
+        *c.value = cp1252::upper(typed(c.entry));
+    if (!acceptDate(data1_, criteria.data1) || !acceptDate(data2_, criteria.data2)) return;
+    if (!run()) return;
+    running_ = true;
+    run()(*this, criteria, [this](const Criteria& after) {
+        running_ = false;
+        globals().criteria.cliente1 = after.cliente1; // a blank first client was filled in
+        redisplay();
+    });
+}
+
+} // namespace saldora::screens

@@ -1,0 +1,213 @@
+// The statement's groups and figures over real data files, without any window or output.
+#include "data/date_time.h"
+#include "data/file_routines.h"
+#include "data/files.h"
+#include "reports/statement.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace saldora;
+using files::Cadmov1;
+using report::StatementLine;
+using saldora::testing::TempFolder;
+
+namespace {
+
+int32_t day(int d) {
+    return *date::fromYmd(2026, 3, d);
+}
+
+struct Book {
+    TempFolder dir;
+    DataFile cadfil1{files::layouts::cadfil1()}, tabmov1{files::layouts::tabmov1()},
+        cadmov1{files::layouts::cadmov1()};
+
+    Book() {
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
+            f->setLocation(dir.path());
+            OpenDataFile(*f);
+        }
+        for (auto [code, name] : {std::pair{"001", "Vendas"}, {"002", "Compras"}}) {
+            files::Tabmov1 t;
+            t.codmov = code;
+            t.descricao = name;
+            auto r = *toRecord(t);
+            EXPECT_TRUE(tabmov1.db().add(r).ok());
+        }
+        for (auto [code, name] :
+             {std::pair{"ALFA", "Padaria Alfa"}, {"BETA", "Bar Beta"}, {"GAMA", "Gama Ltda"}}) {
+            files::Cadfil1 c;
+            c.codfil = code;
+            c.descricao = name;
+            auto r = *toRecord(c);
+            EXPECT_TRUE(cadfil1.db().add(r).ok());
+        }
+    }
+    ~Book() {
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1})
+            CloseDataFile(*f);
+    }
+    // An ordinary posting (amounts in cents, the running balance as stored: zero).
+    void post(const char* client, int32_t date, const char* account, int64_t credit, int64_t debit,
+              const char* complement = "") {
+        Cadmov1 m;
+        m.codfil = client;
+        m.dtalanc = date;
+        m.codmov = account;
+        m.complemento = complement;
+        m.vlrcr = Decimal::fromCents(credit);
+        m.vlrdb = Decimal::fromCents(debit);
+        add(m);
+    }
+    void balance(const char* client, int32_t date, int64_t saldo) {
+        Cadmov1 m;
+        m.codfil = client;
+        m.dtalanc = date;
+        m.codmov = "999";
+        m.flagsaldo = "S";
+        m.saldoatual = Decimal::fromCents(saldo);
+        add(m);
+    }
+    void add(const Cadmov1& m) {
+        auto r = *toRecord(m);
+        ASSERT_TRUE(cadmov1.db().add(r).ok());
+    }
+
+    // The statement's lines in a compact form, read a few records at a time.
+    std::vector<std::string> run(Criteria criteria, std::string* cliente1 = nullptr) {
+        report::Statement s(cadfil1.db(), cadmov1.db(), tabmov1.db(), std::move(criteria));
+        std::vector<StatementLine> lines;
+        auto opened = s.open();
+        EXPECT_TRUE(opened.ok());
+        if (cliente1) *cliente1 = s.criteria().cliente1;
+        if (opened.ok() && *opened)
+            for (;;) {
+                auto more = s.step(2, lines);
+                EXPECT_TRUE(more.ok());
+                if (!more.ok() || !*more) break;
+            }
+        s.finish(lines);
+        std::vector<std::string> out;
+        for (const auto& l : lines)
+            out.push_back(shown(l));
+        return out;
+    }
+    static std::string shown(const StatementLine& l) {
+        auto d = [](int32_t n) {
+            auto ymd = date::toYmd(n);
+            return ymd ? std::to_string(ymd->day) + "/" + std::to_string(ymd->month) : "-";
+        };
+        switch (l.kind) {
+        case StatementLine::Kind::ClientHeader:
+            return "cliente " + l.clientCode + " " + l.clientName + " anterior " +
+                   l.saldoAnterior.toString();
+        case StatementLine::Kind::DayHeader:
+            return "data " + d(l.date);
+        case StatementLine::Kind::Detail:
+            return "  " + (l.account.empty() ? std::string("---") : l.account) + " " +
+                   l.description + (l.complement.empty() ? "" : " (" + l.complement + ")") + " " +
+                   l.credit.toString() + " " + l.debit.toString() + " saldo " +
+                   (l.balance.isZero() && !l.balanceShownWhenZero ? "-" : l.balance.toString());
+        case StatementLine::Kind::AccountTotal:
+            return "  subtotal " + l.creditSum.toString() + " " + l.debitSum.toString();
+        case StatementLine::Kind::DayTotal:
+            return "total " + l.creditSum.toString() + " " + l.debitSum.toString();
+        }
+        return {};
+    }
+};
+
+Criteria range(const char* from, const char* to, int32_t data1, int32_t data2) {
+    Criteria c;
+    c.cliente1 = from;
+    c.cliente2 = to;
+    c.data1 = data1;
+    c.data2 = data2;
+    return c;
+}
+
+} // namespace
+
+TEST(Statement, GroupsByClientDayAndAccountWithTheBalanceBroughtForward) {
+    Book b;
+    b.balance("ALFA", day(5), 10000); // before the period: brought forward
+    b.post("ALFA", day(10), "001", 5000, 0, "nota 12");
+    b.post("ALFA", day(10), "001", 2500, 0);
+    b.post("ALFA", day(10), "002", 0, 1000);
+    b.balance("ALFA", day(10), 16500);
+    b.post("ALFA", day(11), "002", 0, 16500);
+    b.balance("ALFA", day(11), 0);         // a zero day balance prints "0,00"
+    b.post("BETA", day(2), "001", 100, 0); // an ordinary posting just before the period
+    b.post("BETA", day(12), "002", 0, 700);
+    b.balance("BETA", day(12), -600);
+    b.balance("GAMA", day(20), 4200); // after the period
+    EXPECT_EQ(b.run(range("ALFA", "ZZZZ", day(10), day(12))),
+              (std::vector<std::string>{
+                  "cliente ALFA Padaria Alfa anterior 100.00",
+                  "data 10/3",
+                  "  001 Vendas (nota 12) 50.00 0.00 saldo -",
+                  "  001 Vendas 25.00 0.00 saldo -",
+                  "  subtotal 75.00 0.00",
+                  "  002 Compras 0.00 10.00 saldo -",
+                  "  subtotal 0.00 10.00",
+                  "  --- Saldo nesta data 0.00 0.00 saldo 165.00",
+                  "total 75.00 10.00",
+                  "data 11/3",
+                  "  002 Compras 0.00 165.00 saldo -",
+                  "  subtotal 0.00 165.00",
+                  "  --- Saldo nesta data 0.00 0.00 saldo 0.00",
+                  "total 0.00 165.00",
+                  "cliente BETA Bar Beta anterior 0.00",
+                  "data 12/3",
+                  "  002 Compras 0.00 7.00 saldo -",
+                  "  subtotal 0.00 7.00",
+                  "  --- Saldo nesta data 0.00 0.00 saldo -6.00",
+                  "total 0.00 7.00",
+              }));
+}
+
+TEST(Statement, SelectionEdges) {
+    Book b;
+    b.balance("ALFA", day(3), 5000);
+    b.balance("ALFA", day(10), 5000); // carried forward: the client's only record in the period
+    b.post("abc", day(10), "001", 100, 0);
+    b.post("ABC", day(10), "001", 200, 0);
+    b.post("BETA", day(10), "009", 300, 0, "sem conta");
+
+    // A client with only a carried-forward day balance.
+    EXPECT_EQ(b.run(range("ALFA", "ALFA", day(10), day(10))),
+              (std::vector<std::string>{"cliente ALFA Padaria Alfa anterior 50.00", "data 10/3",
+                                        "  --- Saldo nesta data 0.00 0.00 saldo 50.00",
+                                        "total 0.00 0.00"}));
+    // Codes compared without regard to case: abc and ABC are inside ABC..ABC (each exact code
+    // opens its own client group; neither is on file, so the name is blank).
+    auto abc = b.run(range("ABC", "ABC", day(10), day(10)));
+    EXPECT_EQ(std::count_if(abc.begin(), abc.end(),
+                            [](const std::string& l) { return l.rfind("  001 Vendas", 0) == 0; }),
+              2);
+    // An account without a record prints a blank description.
+    EXPECT_EQ(b.run(range("BETA", "BETA", day(10), day(10)))[2],
+              "  009  (sem conta) 3.00 0.00 saldo -");
+    // A blank first client starts at the first client in code order, which the criteria keep.
+    std::string first;
+    auto all = b.run(range("", "ZZZZ", day(10), day(10)), &first);
+    EXPECT_EQ(first, "ALFA");
+    EXPECT_EQ(all.front(), "cliente ALFA Padaria Alfa anterior 50.00");
+    // Nothing in the selection.
+    EXPECT_TRUE(b.run(range("ALFA", "ZZZZ", day(25), day(31))).empty());
+}
+
+TEST(Statement, ProgressCountsTheRecordsOfTheSelectionAgainstTheWholeFile) {
+    Book b;
+    for (int d = 1; d <= 10; ++d)
+        b.post("ALFA", day(d), "001", 100, 0);
+    report::Statement s(b.cadfil1.db(), b.cadmov1.db(), b.tabmov1.db(),
+                        range("ALFA", "ALFA", day(9), day(10)));
+    ASSERT_TRUE(*s.open());
+    EXPECT_EQ(*s.total(), 10);
+    std::vector<StatementLine> lines;
+    while (*s.step(25, lines)) {
+    }
+    EXPECT_EQ(s.recordsRead(), 2); // a narrow selection ends far below 100 %
+}
