@@ -126,6 +126,7 @@ int MessageBoxes::neatMessage(const Message& message) {
     content.useColor = used.useColor;
     content.color = used.color;
     content.screenFont = variant.screenFont ? &screenFont() : nullptr;
+    content.desktopWidth = frontDesktop().width();
     NeatMessage box(std::move(content));
     place(box, variant.storedPosition ? &setup_.kveltFile : nullptr);
 
