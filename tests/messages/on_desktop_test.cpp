@@ -1,8 +1,12 @@
-// Windows brought inside the visible desktop.
+// Windows brought inside the visible desktop, and the toolkit's own texts in Portuguese.
 #include "messages/on_desktop.h"
+#include "messages/toolkit_translation.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QWidget>
 
 using namespace saldora;
@@ -73,4 +77,16 @@ TEST(OnDesktop, AWindowIsMovedAndShrunkByItsOuterRectangle) {
         EXPECT_TRUE(desktop::visibleDesktopFor(QRect()).contains(w.frameGeometry()))
             << w.frameGeometry().x() << "," << w.frameGeometry().y();
     }
+}
+
+TEST(ToolkitTranslation, TheToolkitsDialogsSpeakPortuguese) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + "/qtbase_pt_BR.qm"))
+        GTEST_SKIP() << "qtbase_pt_BR.qm is not in " << folder.toStdString()
+                     << " (package qt6-translations-l10n)";
+    ASSERT_TRUE(message_box::loadToolkitTranslation());
+    EXPECT_TRUE(message_box::loadToolkitTranslation()); // once is enough
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), "Look in:");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Choose"), "&Choose");
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copy");
 }
