@@ -1,5 +1,6 @@
 #include "messages/on_desktop.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -22,6 +23,40 @@ qint64 overlap(const QRect& a, const QRect& b) {
     const QRect common = a.intersected(b);
     return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
+
+// A window the window manager has not framed yet has no known outer rectangle: it is placed
+// again, once, as soon as its frame is known (by its first painting, at the latest, as the
+// window manager shows a window only once it has framed it).
+class PlaceWhenFramed : public QObject {
+  public:
+    PlaceWhenFramed(QWidget* window, bool resizable) : QObject(window), resizable_(resizable) {
+        setObjectName(kName);
+        window->installEventFilter(this);
+    }
+    static constexpr const char* kName = "placeWhenFramed";
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = static_cast<QWidget*>(watched);
+        const auto type = event->type();
+        if (type == QEvent::Hide) {
+            done(w);
+        } else if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+                    type == QEvent::WindowActivate) &&
+                   framed(w)) {
+            done(w);
+            keepInside(w, visibleDesktopFor(w->frameGeometry()), resizable_);
+        }
+        return false;
+    }
+    void done(QWidget* w) {
+        w->removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+    }
+    static bool framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+  private:
+    bool resizable_;
+};
 
 } // namespace
 
@@ -58,9 +93,12 @@ void keepInside(QWidget* w, const QRect& space, bool resizable) {
 }
 
 void keepInPlace(QWidget* w, bool resizable) {
-    if (w->isWindow())
+    if (w->isWindow()) {
         keepInside(w, visibleDesktopFor(w->frameGeometry()), resizable);
-    else if (QWidget* parent = w->parentWidget())
+        if (!PlaceWhenFramed::framed(w) && !w->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+            !w->findChild<QObject*>(PlaceWhenFramed::kName, Qt::FindDirectChildrenOnly))
+            new PlaceWhenFramed(w, resizable);
+    } else if (QWidget* parent = w->parentWidget())
         keepInside(w, parent->rect(), resizable);
 }
 

@@ -73,8 +73,10 @@ void applyState(QWidget* w, const WindowState& s, bool resizable) {
 void showInState(QWidget* w, const WindowState& s, bool resizable) {
     applyState(w, s, resizable);
     if (s.maximized || s.minimized) return;
-    w->show();
+    // Placed before it shows, while a position given is still that of its frame, whatever frame
+    // the window manager gives it.
     desktop::keepInPlace(w, resizable);
+    w->show();
 }
 
 } // namespace saldora::ui
