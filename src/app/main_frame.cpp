@@ -194,8 +194,7 @@ void MainFrame::open() {
 
     resize(1024, 720);
     ui::WindowState state = ui::readWindowState(settings::window::main);
-    ui::applyState(this, state, true);
-    if (!state.maximized && !state.minimized) show();
+    ui::showInState(this, state, true);
     buildTray();
 
     // The last company record decides Enter-as-Tab for every window opened from now on.

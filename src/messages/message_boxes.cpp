@@ -4,6 +4,7 @@
 #include "messages/message_icons.h"
 #include "messages/message_options.h"
 #include "messages/neat_message.h"
+#include "messages/on_desktop.h"
 #include "messages/screen_font.h"
 
 #include <QApplication>
@@ -39,23 +40,27 @@ std::optional<int> storedCoordinate(const std::string& file, std::string_view ke
     return static_cast<int>(ini::readNumber(file, kBoxSection, key, 0));
 }
 
-// Centred on the window in front (or the screen), or where the box was last left; then kept
+// The visible desktop of the window in front, or of the primary screen.
+QRect frontDesktop() {
+    if (QWidget* front = QApplication::activeWindow())
+        return desktop::visibleDesktopFor(front->frameGeometry());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Centred on the window in front (or the desktop), or where the box was last left; then kept
 // inside the visible desktop.
 void place(QWidget& box, const std::string* kveltFile) {
     const QSize size = box.size();
     QWidget* front = QApplication::activeWindow();
-    QScreen* screen = front ? front->screen() : QGuiApplication::primaryScreen();
-    QPoint centre = front ? front->frameGeometry().center() : screen->availableGeometry().center();
+    QPoint centre = front ? front->frameGeometry().center() : frontDesktop().center();
     QPoint at = centre - QPoint(size.width() / 2, size.height() / 2);
     if (kveltFile) {
         auto x = storedCoordinate(*kveltFile, ws::xPos), y = storedCoordinate(*kveltFile, ws::yPos);
         if (x && y) at = QPoint(*x, *y);
-        if (QScreen* s = QGuiApplication::screenAt(at)) screen = s;
     }
-    const QRect area = screen->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
-    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
     box.move(at);
+    desktop::keepInPlace(&box, false);
 }
 
 // The box cannot be resized, so its size is written blank. A position that cannot be written is
@@ -121,6 +126,7 @@ int MessageBoxes::neatMessage(const Message& message) {
     content.useColor = used.useColor;
     content.color = used.color;
     content.screenFont = variant.screenFont ? &screenFont() : nullptr;
+    content.desktopWidth = frontDesktop().width();
     NeatMessage box(std::move(content));
     place(box, variant.storedPosition ? &setup_.kveltFile : nullptr);
 

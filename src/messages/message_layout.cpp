@@ -174,23 +174,46 @@ int answerOf(const ButtonRow& row, size_t index) {
     return value != 0 ? value : static_cast<int>(index) + 1;
 }
 
+namespace {
+// 3.5 dialog units a character, a fifth more when bold, in whole units as int() gives them.
+long ruleWidth(std::string_view line, bool bold) {
+    return static_cast<long>(characters(line)) * (bold ? 420 : 350) / 100;
+}
+} // namespace
+
 int textWidth(const std::vector<std::string>& lines, bool bold) {
-    // 3.5 dialog units a character, a fifth more when bold, in whole units as int() gives them.
-    const long perHundred = bold ? 420 : 350;
     long widest = 0;
     for (const auto& line : lines)
-        widest = std::max(widest, static_cast<long>(characters(line)) * perHundred / 100);
+        widest = std::max(widest, ruleWidth(line, bold));
     if (widest < 50) return 50;
     if (lines.size() == 1) return 4 * static_cast<int>(characters(lines.front()));
     return static_cast<int>(widest);
 }
 
+namespace {
+// Lines of a text wrapped at `width` units, by the rule's width of each line.
+int estimatedLines(const std::vector<std::string>& lines, bool bold, int width) {
+    int count = 0;
+    for (const auto& line : lines)
+        count += std::max(1, static_cast<int>((ruleWidth(line, bold) + width - 1) / width));
+    return count;
+}
+} // namespace
+
 MessageLayout layoutMessage(const FormattedText& text, bool bold, size_t buttonCount,
                             const BoxMetrics& m) {
     MessageLayout l;
-    const int lineCount = static_cast<int>(std::max<size_t>(text.lines.size(), 1));
-    l.text = {5, 5, std::max(textWidth(text.lines, bold), m.drawnTextWidth),
-              lineCount * m.lineHeight + 4};
+    int lineCount = static_cast<int>(std::max<size_t>(text.lines.size(), 1));
+    int width = std::max(textWidth(text.lines, bold), m.drawnTextWidth);
+    const int iconRoom = m.iconWidth > 0 ? m.iconWidth + 5 : 0;
+    // Never wider than the desktop: the text wraps at the width there is room for.
+    const int room = m.maxWidth - 10 - iconRoom;
+    if (m.maxWidth > 0 && width > room) {
+        width = std::max(room, 50);
+        lineCount =
+            m.wrappedLines ? m.wrappedLines(width) : estimatedLines(text.lines, bold, width);
+    }
+    l.text = {5, 5, width, lineCount * m.lineHeight + 4};
     if (l.text.height < 20) {
         l.text.height = 20;
         l.text.y = 20;
@@ -205,6 +228,9 @@ MessageLayout layoutMessage(const FormattedText& text, bool bold, size_t buttonC
     const int n = static_cast<int>(buttonCount);
     const int rowWidth = n > 0 ? n * kButtonWidth + (n - 1) * kButtonGap : 0;
     if (l.width < rowWidth + 10) l.width = rowWidth + 10;
+    // The caption shows whole, as far as the desktop is wide.
+    const int captionWidth = m.maxWidth > 0 ? std::min(m.captionWidth, m.maxWidth) : m.captionWidth;
+    if (l.width < captionWidth) l.width = captionWidth;
     const int rowX = (l.width - rowWidth) / 2;
     const int rowY = l.text.y + l.text.height;
     for (int i = 0; i < n; ++i)

@@ -5,6 +5,7 @@
 // across, an eighth of its height down).
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,14 @@ struct BoxMetrics {
     // the box was designed with; a font with wider letters gets the width it needs instead of
     // wrapping lines beyond the height the rule gives. 0: not measured.
     int drawnTextWidth = 0;
+    // The widest the window may be: the visible desktop's width less the frame (0: no limit).
+    // A text that would make the box wider is wrapped to fit.
+    int maxWidth = 0;
+    // How wide the window must be for its caption to show whole in its title bar.
+    int captionWidth = 0;
+    // Lines the text takes when wrapped at a width, as the font draws it; without it, the rule
+    // of 3.5 units a character estimates them.
+    std::function<int(int width)> wrappedLines = {};
 };
 
 inline constexpr int kButtonWidth = 60;

@@ -15,6 +15,11 @@
 namespace saldora::message_box {
 namespace {
 
+// What the window manager takes from the desktop's width for the box's frame, and from its
+// title bar for the icon and the buttons beside the caption.
+constexpr int kFrameAllowance = 16;
+constexpr int kTitleBarAllowance = 110;
+
 int ceilDiv(int a, int b) {
     return (a + b - 1) / b;
 }
@@ -89,6 +94,20 @@ NeatMessage::NeatMessage(Content content, QWidget* parent)
         metrics.drawnTextWidth = std::max(
             metrics.drawnTextWidth,
             ceilDiv(4 * textMetrics.horizontalAdvance(QString::fromStdString(line)), du.baseX));
+    if (content_.desktopWidth > 0)
+        metrics.maxWidth = std::max(0, content_.desktopWidth - kFrameAllowance) * 4 / du.baseX;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    metrics.captionWidth =
+        ceilDiv(4 * (QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarAllowance),
+                du.baseX);
+    const QString shown = displayed(content_.text);
+    const Qt::Alignment align = alignment(content_.style.align);
+    metrics.wrappedLines = [&](int width) {
+        const QRect drawn = textMetrics.boundingRect(QRect(0, 0, du.x(width), 1 << 20),
+                                                     int(align) | Qt::TextWordWrap, shown);
+        return ceilDiv(drawn.height(), textMetrics.lineSpacing());
+    };
     QLabel* icon = nullptr;
     if (content_.icon != Icon::None) {
         const int px = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

@@ -41,6 +41,7 @@ class NeatMessage final : public QDialog {
         bool useColor = false; // background colour, BGR
         long color = 0;
         const ScreenFont* screenFont = nullptr; // applied to the window when given
+        int desktopWidth = 0; // of the visible desktop the box opens on, in pixels; 0: no limit
     };
 
     explicit NeatMessage(Content content, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/date_time.h"
 #include "data/message_service.h"
+#include "messages/on_desktop.h"
 #include "messages/screen_font.h"
 #include "ui/pictures.h"
 
@@ -14,7 +15,6 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -328,16 +328,10 @@ void Calendar::place() {
     if (placement_ == 0) return; // where the window last stood
     QWidget* window = frameWindow();
     const int height = window->frameGeometry().height();
-    int top = placement_ > 0 ? placement_ + 30 : std::abs(placement_) - height - 5;
-    // Kept inside the space it lives in, so that a placement near an edge still shows it whole.
-    QRect space;
-    if (QWidget* parent = window->parentWidget())
-        space = parent->rect();
-    else if (QScreen* screen = window->screen())
-        space = screen->availableGeometry();
-    if (!space.isEmpty())
-        top = std::clamp(top, space.top(), std::max(space.top(), space.bottom() + 1 - height));
+    const int top = placement_ > 0 ? placement_ + 30 : std::abs(placement_) - height - 5;
     window->move(window->x(), top);
+    // Kept inside the space it lives in, so that a placement near an edge still shows it whole.
+    desktop::keepInPlace(window, false);
 }
 
 bool Calendar::key(int key, QWidget* focus) {

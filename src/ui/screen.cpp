@@ -75,17 +75,6 @@ void removeCloseCommand(QMenu* menu) {
     }
 }
 
-// Moves a window back inside the space it lives in, as far as its size allows (its top-left
-// corner always inside), so that no part of it opens out of reach.
-void keepInside(QWidget* w, const QRect& space) {
-    if (space.isEmpty()) return;
-    QRect g = w->frameGeometry();
-    if (g.right() > space.right()) g.moveRight(space.right());
-    if (g.bottom() > space.bottom()) g.moveBottom(space.bottom());
-    if (g.left() < space.left()) g.moveLeft(space.left());
-    if (g.top() < space.top()) g.moveTop(space.top());
-    if (g.topLeft() != w->frameGeometry().topLeft()) w->move(g.topLeft());
-}
 } // namespace
 
 void Screen::setClosable(bool closable) {
@@ -117,18 +106,13 @@ void Screen::open() {
             subWindow_->adjustSize();
         else
             subWindow_->resize(size() + (subWindow_->size() - subWindow_->contentsRect().size()));
-        applyState(subWindow_, state, resizable_);
-        if (!state.maximized && !state.minimized) {
-            subWindow_->show();
-            keepInside(subWindow_, area->viewport()->rect());
-        }
+        showInState(subWindow_, state, resizable_);
         area->setActiveSubWindow(subWindow_);
     } else {
         setWindowFlag(Qt::Window, true);
         if (!closable_) setWindowFlag(Qt::WindowCloseButtonHint, false);
         if (!testAttribute(Qt::WA_Resized)) adjustSize();
-        applyState(this, state, resizable_);
-        if (!state.maximized && !state.minimized) show();
+        showInState(this, state, resizable_);
         activateWindow();
     }
     message_box::setCurrentMessageOptions(&messageOptions_);

@@ -2,6 +2,7 @@
 
 #include "data/ini.h"
 #include "data/settings_keys.h"
+#include "messages/on_desktop.h"
 
 #include <QWidget>
 
@@ -67,6 +68,15 @@ void applyState(QWidget* w, const WindowState& s, bool resizable) {
     if (s.hasPosition) w->move(s.x, s.y);
     if (s.maximized) w->showMaximized();
     else if (s.minimized) w->showMinimized();
+}
+
+void showInState(QWidget* w, const WindowState& s, bool resizable) {
+    applyState(w, s, resizable);
+    if (s.maximized || s.minimized) return;
+    // Placed before it shows, while a position given is still that of its frame, whatever frame
+    // the window manager gives it.
+    desktop::keepInPlace(w, resizable);
+    w->show();
 }
 
 } // namespace saldora::ui

@@ -22,5 +22,9 @@ void writeWindowState(std::string_view section, const WindowState& state, bool r
 // of the window within its parent (the frame's workspace) or on the desktop.
 WindowState stateOf(const QWidget* window);
 void applyState(QWidget* window, const WindowState& state, bool resizable);
+// Puts a window into a stored state and shows it; a window shown neither maximised nor minimised
+// is then brought inside the space it lives in (its workspace, or the visible desktop of its
+// screen), shrunk to it when the user may resize it. Every window opens through here.
+void showInState(QWidget* window, const WindowState& state, bool resizable);
 
 } // namespace saldora::ui

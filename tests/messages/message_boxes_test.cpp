@@ -449,3 +449,40 @@ TEST_F(MessageBoxesTest, WindowIsBuiltFromTheLayout) {
                    "Confirmação de Exclusão"),
               button::No);
 }
+
+TEST(NeatMessageWindow, FitsTheDesktopWithEveryLineAndTheWholeCaption) {
+    std::string longText = "ATENÇÃO:|";
+    for (int i = 0; i < 40; ++i)
+        longText += "Lembre-se que a troca da Senha não significa a troca do Login. ";
+    longText += "|Login: ZUK Senha: ZUK";
+    struct Case {
+        std::string text, caption;
+        int desktopWidth;
+    };
+    const Case cases[] = {
+        {longText, "Aviso", 1024},
+        {longText, "Aviso", 640},
+        {"Sim?", "KVELT | Menu Principal", 1280},
+    };
+    for (const auto& c : cases) {
+        NeatMessage::Content content;
+        content.text = formatText(c.text);
+        content.caption = c.caption;
+        content.icon = Icon::Asterisk;
+        content.buttons = makeButtons("1", 1, saldoraVariant);
+        content.desktopWidth = c.desktopWidth;
+        NeatMessage box(std::move(content));
+        EXPECT_LE(box.width(), c.desktopWidth) << c.caption;
+        // Every wrapped line fits in the text control.
+        auto* text = box.findChild<QLabel*>("LOC:MENSAJE");
+        ASSERT_TRUE(text);
+        EXPECT_LE(text->heightForWidth(text->width()), text->height()) << c.desktopWidth;
+        EXPECT_LE(text->geometry().right(), box.width());
+        // The caption, as a title bar draws it, has room beside the title bar's buttons.
+        QFont title = box.font();
+        title.setBold(true);
+        EXPECT_GT(box.width(),
+                  QFontMetrics(title).horizontalAdvance(QString::fromStdString(c.caption)) + 60)
+            << c.caption;
+    }
+}

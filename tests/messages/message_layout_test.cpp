@@ -184,3 +184,51 @@ TEST(MessageLayout, WindowAroundTextIconAndButtons) {
         EXPECT_EQ(l.height, c.expected.height) << c.text;
     }
 }
+
+TEST(MessageLayout, NeverWiderThanTheDesktopNorNarrowerThanTheCaption) {
+    const std::string long400(400, 'x'); // 1600 units by the one-line rule
+    struct Case {
+        const char* text;
+        BoxMetrics metrics;
+        int textWidth, textHeight, width;
+    };
+    auto metrics = [](int iconWidth, int maxWidth, int captionWidth) {
+        BoxMetrics m;
+        m.iconWidth = iconWidth;
+        m.iconHeight = iconWidth ? 20 : 0;
+        m.maxWidth = maxWidth;
+        m.captionWidth = captionWidth;
+        return m;
+    };
+    const Case cases[] = {
+        // The text wraps at the room the desktop leaves: 1400 units of the rule in 790 make two
+        // lines.
+        {long400.c_str(), metrics(0, 800, 0), 790, 2 * 8 + 4 + 8, 800},
+        // The icon takes its share of the room.
+        {long400.c_str(), metrics(21, 800, 0), 764, 2 * 8 + 4 + 8, 800},
+        // A text narrow enough keeps the rule's width.
+        {"curto", metrics(0, 800, 0), 50, 28, 70},
+        // The caption widens a narrow box, but no wider than the desktop.
+        {"curto", metrics(0, 800, 150), 50, 28, 150},
+        {"curto", metrics(0, 800, 900), 50, 28, 800},
+        {"curto", metrics(0, 0, 150), 50, 28, 150}, // no desktop known: the caption decides
+    };
+    for (const auto& c : cases) {
+        MessageLayout l = layoutMessage(formatText(c.text), false, 1, c.metrics);
+        EXPECT_EQ(l.text.width, c.textWidth) << c.text;
+        EXPECT_EQ(l.text.height, c.textHeight) << c.text;
+        EXPECT_EQ(l.width, c.width) << c.text;
+        EXPECT_EQ(l.buttons.at(0).x, (l.width - kButtonWidth) / 2) << c.text; // still centred
+    }
+    // The font's own wrapping, when given, decides the lines.
+    BoxMetrics measured = metrics(0, 800, 0);
+    int askedWidth = 0;
+    measured.wrappedLines = [&](int width) {
+        askedWidth = width;
+        return 3;
+    };
+    MessageLayout l = layoutMessage(formatText(long400), false, 1, measured);
+    EXPECT_EQ(askedWidth, 790);
+    EXPECT_EQ(l.text.height, 3 * 8 + 4 + 8);
+    EXPECT_EQ(l.buttons.at(0).y, l.text.y + l.text.height);
+}

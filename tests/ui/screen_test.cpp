@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -200,4 +201,37 @@ TEST(Screens, AWindowLeftPartlyOutsideTheWorkspaceOpensInsideIt) {
     EXPECT_TRUE(inside.contains(s->frameWindow()->frameGeometry()))
         << s->frameWindow()->frameGeometry().x() << "," << s->frameWindow()->frameGeometry().y();
     s->finish(ui::result::Completed);
+}
+
+TEST(Screens, AWindowStoredOutsideTheDesktopOpensInsideIt) {
+    saldora::testing::WorkFolder cwd;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(primary);
+    const QRect desktop = primary->availableGeometry();
+    struct Case {
+        const char* x;
+        const char* y;
+    };
+    const Case cases[] = {{"5000", "100"},  {"-5000", "100"}, {"100", "5000"},
+                          {"100", "-5000"}, {"5000", "5000"}, {"-5000", "-5000"}};
+    for (const auto& c : cases) {
+        // A top-level window (no workspace), as before the frame opens or at its closing.
+        ASSERT_TRUE(ini::write("./KVELT.INI", "Fora", {{"XPos", c.x}, {"YPos", c.y}}).ok());
+        QPointer<Screen> s = screen("Fora");
+        s->resize(300, 200);
+        s->open();
+        QApplication::processEvents();
+        EXPECT_TRUE(desktop.contains(s->frameGeometry())) << c.x << "," << c.y;
+        s->finish(ui::result::Completed);
+        QApplication::processEvents();
+    }
+    // Bigger than the desktop: a window the user may resize is shrunk to it.
+    ASSERT_TRUE(ini::write("./KVELT.INI", "Grande",
+                           {{"XPos", "10"}, {"YPos", "10"}, {"Width", "5000"}, {"Height", "4000"}})
+                    .ok());
+    QPointer<Screen> big = screen("Grande");
+    big->open();
+    QApplication::processEvents();
+    EXPECT_TRUE(desktop.contains(big->frameGeometry()));
+    big->finish(ui::result::Completed);
 }

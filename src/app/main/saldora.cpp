@@ -1,6 +1,7 @@
 // saldora: the bookkeeping program. It reads no options: only its own path, to find the
 // program folder.
 #include "app/startup.h"
+#include "messages/toolkit_translation.h"
 
 #include <QApplication>
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName("saldora");
-    saldora::app::startProgram({argv[0], {}});
+    saldora::message_box::loadToolkitTranslation();
+    saldora::app::StartupOptions options;
+    options.programPath = argv[0];
+    saldora::app::startProgram(options);
     return app.exec();
 }
