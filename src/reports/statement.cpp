@@ -49,7 +49,7 @@ Result<bool> Statement::open() {
     return current_.has_value();
 }
 
-Result<std::optional<store::Record>> Statement::nextInSelection() {
+Result<std::optional<Statement::Read>> Statement::nextInSelection() {
     while (!exhausted_) {
         auto r = view_->next();
         if (!r) {
@@ -57,23 +57,23 @@ Result<std::optional<store::Record>> Statement::nextInSelection() {
             return r.error();
         }
         if (!*r) break;
-        const Cadmov1 m = fromRecord<Cadmov1>(**r);
+        Cadmov1 m = fromRecord<Cadmov1>(**r);
         const std::string code = cp1252::upper(fixed::clip(m.codfil));
         // Past the last client of the range, in the key's order: nothing further can match.
         if (cp1252::compare(code, toFolded_) > 0) break;
         if (cp1252::compare(code, fromFolded_) < 0) continue;
         if (m.dtalanc < criteria_.data1 || m.dtalanc > criteria_.data2) continue;
         ++read_;
-        return std::optional<store::Record>(std::move(**r));
+        return std::optional<Read>(Read{std::move(**r), std::move(m)});
     }
     exhausted_ = true;
-    return std::optional<store::Record>();
+    return std::optional<Read>();
 }
 
 Result<bool> Statement::step(int records, std::vector<StatementLine>& lines) {
     for (int i = 0; i < records && current_; ++i) {
         breaks(*current_, lines);
-        const Cadmov1 m = fromRecord<Cadmov1>(*current_);
+        const Cadmov1& m = current_->m;
         StatementLine detail;
         detail.kind = StatementLine::Kind::Detail;
         detail.date = m.dtalanc;
@@ -108,8 +108,8 @@ void Statement::finish(std::vector<StatementLine>& lines) {
     closeClient(lines);
 }
 
-void Statement::breaks(const store::Record& r, std::vector<StatementLine>& lines) {
-    const Cadmov1 m = fromRecord<Cadmov1>(r);
+void Statement::breaks(const Read& r, std::vector<StatementLine>& lines) {
+    const Cadmov1& m = r.m;
     if (!started_ || cp1252::compare(m.codfil, lastClient_) != 0) {
         closeClient(lines);
         openClient(r, lines);
@@ -129,9 +129,9 @@ void Statement::closeClient(std::vector<StatementLine>& lines) {
     closeDay(lines);
 }
 
-void Statement::openClient(const store::Record& r, std::vector<StatementLine>& lines) {
+void Statement::openClient(const Read& r, std::vector<StatementLine>& lines) {
     if (finished_) return;
-    const Cadmov1 m = fromRecord<Cadmov1>(r);
+    const Cadmov1& m = r.m;
     StatementLine header;
     header.kind = StatementLine::Kind::ClientHeader;
     header.clientCode = fixed::clip(m.codfil);
@@ -145,7 +145,7 @@ void Statement::openClient(const store::Record& r, std::vector<StatementLine>& l
     // The balance before the period: the record just before this one, when it is a day balance
     // of the same client.
     store::Cursor before(cadmov1_, Cadmov1::table(), keyCadmov());
-    before.seekTo(r);
+    before.seekTo(r.record);
     if (auto b = before.previous(); b && *b) {
         const Cadmov1 previous = fromRecord<Cadmov1>(**b);
         if (cp1252::compare(previous.codfil, m.codfil) == 0 && isDayBalance(previous))
@@ -168,14 +168,13 @@ void Statement::closeDay(std::vector<StatementLine>& lines) {
     credito_ = debito_ = creditoH_ = debitoH_ = 0;
 }
 
-void Statement::openDay(const store::Record& r, std::vector<StatementLine>& lines) {
+void Statement::openDay(const Read& r, std::vector<StatementLine>& lines) {
     if (finished_) return;
-    const Cadmov1 m = fromRecord<Cadmov1>(r);
     StatementLine header;
     header.kind = StatementLine::Kind::DayHeader;
-    header.date = m.dtalanc;
+    header.date = r.m.dtalanc;
     lines.push_back(std::move(header));
-    lastDate_ = m.dtalanc;
+    lastDate_ = r.m.dtalanc;
     openAccount(r);
 }
 
@@ -191,9 +190,9 @@ void Statement::closeAccount(std::vector<StatementLine>& lines) {
     creditoH_ = debitoH_ = 0;
 }
 
-void Statement::openAccount(const store::Record& r) {
+void Statement::openAccount(const Read& r) {
     if (finished_) return;
-    lastAccount_ = fromRecord<Cadmov1>(r).codmov;
+    lastAccount_ = r.m.codmov;
     started_ = true;
 }
 

@@ -6,6 +6,7 @@
 // report shows them. How the lines are laid on paper is the layout's business
 // (statement_layout.h); how the run is driven (a timer, a batch) the caller's.
 #include "data/decimal.h"
+#include "data/files.h"
 #include "data/globals.h"
 #include "data/result.h"
 #include "data/store.h"
@@ -58,21 +59,26 @@ class Statement {
     void finish(std::vector<StatementLine>& lines);
 
   private:
-    Result<std::optional<store::Record>> nextInSelection();
-    void breaks(const store::Record& r, std::vector<StatementLine>& lines);
+    // A record of the selection, read once into its fields.
+    struct Read {
+        store::Record record;
+        files::Cadmov1 m;
+    };
+    Result<std::optional<Read>> nextInSelection();
+    void breaks(const Read& r, std::vector<StatementLine>& lines);
     void closeClient(std::vector<StatementLine>& lines);
-    void openClient(const store::Record& r, std::vector<StatementLine>& lines);
+    void openClient(const Read& r, std::vector<StatementLine>& lines);
     void closeDay(std::vector<StatementLine>& lines);
-    void openDay(const store::Record& r, std::vector<StatementLine>& lines);
+    void openDay(const Read& r, std::vector<StatementLine>& lines);
     void closeAccount(std::vector<StatementLine>& lines);
-    void openAccount(const store::Record& r);
+    void openAccount(const Read& r);
     std::string accountDescription(const std::string& code);
 
     store::Database &cadfil1_, &cadmov1_, &tabmov1_;
     Criteria criteria_;
     std::string fromFolded_, toFolded_; // the client range, without regard to case
     std::unique_ptr<store::Cursor> view_;
-    std::optional<store::Record> current_; // read, not yet printed
+    std::optional<Read> current_; // read, not yet printed
     int64_t read_ = 0;
     bool exhausted_ = false;
     // The groups being printed.
