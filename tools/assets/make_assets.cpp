@@ -111,6 +111,23 @@ QImage banner() {
     return img;
 }
 
+// The company's logo at the top of every report: a square, printed just under an inch wide.
+QImage logo() {
+    QImage img(240, 240, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 70, 140));
+    p.drawEllipse(QRectF(12, 12, 216, 216));
+    p.setBrush(QColor(0, 150, 200));
+    p.drawEllipse(QRectF(40, 40, 160, 160));
+    p.setPen(Qt::white);
+    p.setFont(QFont("DejaVu Sans", 88, QFont::Bold));
+    p.drawText(img.rect(), Qt::AlignCenter, "S");
+    return img;
+}
+
 QImage background() {
     QImage img(200, 200, QImage::Format_RGB32);
     QPainter p(&img);
@@ -260,6 +277,7 @@ int main(int argc, char** argv) {
     ok &= calendarIcon(true).save(folder.filePath("DATEPOP.ICO"), "ICO");
     ok &= banner().save(folder.filePath("Login.jpg"), "JPG", 90);
     ok &= background().save(folder.filePath("TelaDeFundo.jpg"), "JPG", 90);
+    ok &= logo().save(folder.filePath("LOGO.BMP"), "BMP");
     ok &= sinking().save(folder.filePath("afundar.jpg"), "JPG", 90);
     QDir images(folder.filePath("../IMAGENS"));
     images.mkpath(".");
