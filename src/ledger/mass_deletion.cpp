@@ -1,0 +1,76 @@
+#include "ledger/mass_deletion.h"
+
+#include "data/files.h"
+#include "data/text.h"
+
+namespace saldora::ledger {
+
+using files::Cadmov1;
+
+PostingDeletion::PostingDeletion(store::Database& cadmov1, Scope scope, Criteria criteria)
+    : cadmov1_(cadmov1), scope_(scope), criteria_(std::move(criteria)) {}
+
+PostingDeletion::~PostingDeletion() = default;
+
+Result<int64_t> PostingDeletion::total() {
+    return cadmov1_.count(Cadmov1::table());
+}
+
+Result<std::optional<store::Record>> PostingDeletion::next() {
+    const store::Table& t = Cadmov1::table();
+    if (!view_) {
+        if (scope_ == Scope::AllClients) {
+            view_ = std::make_unique<store::Cursor>(cadmov1_, t, *t.key("MOV1:KEY_CADMOV_2"));
+            view_->seekAtOrAfter({int64_t{criteria_.data1}});
+        } else {
+            view_ = std::make_unique<store::Cursor>(cadmov1_, t, *t.key("MOV1:KEY_CADMOV"));
+            view_->seekAtOrAfter(
+                {std::string(fixed::clip(criteria_.cliente1)), int64_t{criteria_.data1}});
+        }
+    }
+    for (;;) {
+        auto r = view_->next();
+        if (!r) return r.error();
+        if (!*r) return std::optional<store::Record>();
+        const Cadmov1 m = fromRecord<Cadmov1>(**r);
+        // Past the range in the key's order: nothing further can match.
+        if (scope_ == Scope::AllClients) {
+            if (m.dtalanc > criteria_.data2) return std::optional<store::Record>();
+        } else {
+            if (cp1252::compareNoCase(m.codfil, criteria_.cliente1) > 0 ||
+                (cp1252::compareNoCase(m.codfil, criteria_.cliente1) == 0 &&
+                 m.dtalanc > criteria_.data2))
+                return std::optional<store::Record>();
+        }
+        ++read_;
+        const bool inRange = m.dtalanc >= criteria_.data1 && m.dtalanc <= criteria_.data2;
+        const bool client =
+            scope_ == Scope::AllClients || cp1252::compare(m.codfil, criteria_.cliente1) == 0;
+        if (inRange && client) return std::optional<store::Record>(std::move(**r));
+    }
+}
+
+std::optional<PostingDeletion::Stop> PostingDeletion::step(int records, bool& more) {
+    more = false;
+    if (ended_) return std::nullopt;
+    for (int i = 0; i < records; ++i) {
+        auto r = next();
+        if (!r) {
+            ended_ = true;
+            return Stop{Failure::Read, r.error()};
+        }
+        if (!*r) {
+            ended_ = true;
+            return std::nullopt;
+        }
+        if (Status removed = cadmov1_.remove(**r); !removed) {
+            ended_ = true;
+            return Stop{Failure::Delete, removed.error()};
+        }
+        ++deleted_;
+    }
+    more = true;
+    return std::nullopt;
+}
+
+} // namespace saldora::ledger
