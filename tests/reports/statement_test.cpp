@@ -2,7 +2,10 @@
 #include "data/date_time.h"
 #include "data/file_routines.h"
 #include "data/files.h"
+#include "data/text.h"
 #include "reports/statement.h"
+#include "reports/statement_report.h"
+#include "sample_report.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +58,7 @@ struct Book {
         m.codfil = client;
         m.dtalanc = date;
         m.codmov = account;
-        m.complemento = complement;
+        m.complemento = *cp1252::fromUtf8(complement);
         m.vlrcr = Decimal::fromCents(credit);
         m.vlrdb = Decimal::fromCents(debit);
         add(m);
@@ -210,4 +213,69 @@ TEST(Statement, ProgressCountsTheRecordsOfTheSelectionAgainstTheWholeFile) {
     while (*s.step(25, lines)) {
     }
     EXPECT_EQ(s.recordsRead(), 2); // a narrow selection ends far below 100 %
+}
+
+TEST(Statement, ToPdfWithItsPageHeaderFiguresAlignedAndColours) {
+    if (!saldora::testing::haveProgram("pdftotext") || !saldora::testing::haveProgram("qpdf"))
+        GTEST_SKIP() << "pdftotext or qpdf is missing (packages poppler-utils, qpdf)";
+    Book b;
+    b.balance("ALFA", day(5), -10000);
+    b.post("ALFA", day(10), "001", 123456, 0, "Açúcar");
+    b.balance("ALFA", day(10), 113456);
+    for (int d = 11; d <= 30; ++d)
+        b.post("BETA", day(d), "002", 0, 500 * d);
+    report::PageStore pages;
+    report::StatementReport s(b.cadfil1.db(), b.cadmov1.db(), b.tabmov1.db(),
+                              range("ALFA", "ZZZZ", day(1), day(31)),
+                              {"Maria da Silva", day(31), *clock_time::fromHms(14, 5)}, pages);
+    ASSERT_TRUE(*s.open());
+    while (*s.step(25)) {
+    }
+    s.finish();
+    ASSERT_GE(pages.count(), 2); // the header repeats on every page
+    const std::string pdf = b.dir.file("RelatorioSaldora.pdf");
+    ASSERT_TRUE(report::writeReport(pages, {}, pdf, report::StatementReport::outputOptions()).ok());
+    EXPECT_EQ(saldora::testing::runCommand("qpdf --check '" + pdf + "' >/dev/null").status, 0);
+    auto text = saldora::testing::runCommand("pdftotext -layout '" + pdf + "' -").output;
+    for (const char* expected : {"SALDORA",
+                                 "Página:",
+                                 "001",
+                                 "002",
+                                 "31/03/2026",
+                                 "14:05",
+                                 "Maria da Silva",
+                                 "Código",
+                                 "Descrição",
+                                 "Crédito",
+                                 "Débito",
+                                 "Padaria Alfa",
+                                 "Saldo Anterior:",
+                                 "-100,00",
+                                 "Data:",
+                                 "10/03/2026",
+                                 "Vendas",
+                                 "Açúcar",
+                                 "1.234,56",
+                                 "Saldo nesta data",
+                                 "1.134,56",
+                                 "Bar Beta"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // The credit of the posting ends where its title ends.
+    std::istringstream in(text);
+    long title = -1, figure = -1;
+    auto endOf = [](const std::string& line, const std::string& needle) -> long {
+        size_t at = line.find(needle);
+        if (at == std::string::npos) return -1;
+        long column = 0;
+        for (size_t i = 0; i < at + needle.size(); ++i)
+            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+        return column;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (title < 0 && line.find("Crédito") != std::string::npos) title = endOf(line, "Crédito");
+        if (figure < 0 && line.find("1.234,56") != std::string::npos)
+            figure = endOf(line, "1.234,56");
+    }
+    EXPECT_NE(title, -1);
+    EXPECT_NEAR(figure, title, 1);
 }

@@ -186,3 +186,38 @@ TEST(DataTool, PostsAFileOfPostingsAndCheckReportsDayBalancesThatDoNotFollow) {
     EXPECT_EQ(lower, 0);
     EXPECT_NE(lowerOut.find("código com minúsculas: Beta"), std::string::npos) << lowerOut;
 }
+
+TEST(DataTool, TheStatementRunsBothPassesAndWritesTheFileItsExtensionNames) {
+    TempFolder dir;
+    write(dir.file("clientes.csv"), kHeader + "ALFA,Padaria Alfa,,,,,,,,,0\nBETA,Bar Beta,,,,,,,,,0\n");
+    write(dir.file("contas.csv"), "TAB1:CODMOV,TAB1:DESCRICAO,TAB1:CRDB\n001,Vendas,+\n");
+    ASSERT_EQ(tool({"load", dir.path(), "CADFIL1", dir.file("clientes.csv")}).first, 0);
+    ASSERT_EQ(tool({"load", dir.path(), "TABMOV1", dir.file("contas.csv")}).first, 0);
+    write(dir.file("mov.csv"), "ALFA,02/03/2026,001,Nota 1,\"250,00\",\n"
+                               "BETA,10/03/2026,001,Nota 2,\"75,50\",\n");
+    ASSERT_EQ(tool({"lancar", dir.path(), dir.file("mov.csv")}).first, 0);
+
+    // March 10th: ALFA has no postings that day, so its balance is carried to the day.
+    auto [code, out] = tool({"relatorio", dir.path(), "saldora", "--data-de", "10/03/2026",
+                             "--data-ate", "10/03/2026", "--usuario", "Operador",
+                             "--saida", dir.file("extrato.txt")});
+    ASSERT_EQ(code, 0) << out;
+    std::ifstream in(dir.file("extrato.txt"));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* expected : {"Padaria Alfa", "Saldo nesta data", "250,00", "Bar Beta", "75,50",
+                                 "Operador", "Página:"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    auto [dumped, csv] = tool({"dump", dir.path(), "CADMOV1", "--key", "MOV1:KEY_CADMOV"});
+    EXPECT_NE(csv.find("ALFA,82244,999,,0.00,0.00,250.00,S"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("ALFA,82252,999,,0.00,0.00,250.00,S"), std::string::npos) << csv;
+
+    // Nothing in the selection: the note, no file.
+    auto [none, note] = tool({"relatorio", dir.path(), "saldora", "--cliente-de", "ZETA",
+                              "--saida", dir.file("nada.pdf")});
+    EXPECT_EQ(none, 1);
+    EXPECT_NE(note.find("Nada a Imprimir."), std::string::npos) << note;
+    EXPECT_FALSE(std::ifstream(dir.file("nada.pdf")).good());
+    // A wrong date is a wrong call.
+    EXPECT_EQ(tool({"relatorio", dir.path(), "saldora", "--data-de", "31/02/2026", "--saida",
+                    dir.file("x.pdf")}).first, 2);
+}

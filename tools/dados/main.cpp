@@ -1,5 +1,6 @@
 // saldora-dados: checks, repairs, dumps and loads the record files of a data folder, posts a file
-// of postings as the posting windows do, and shows how pictures and dates come out. Messages in
+// of postings as the posting windows do, prints the statement as the statement window does, and
+// shows how pictures and dates come out. Messages in
 // Portuguese; exit 0 on success, 1 on a failure or damage found (or a refused row), 2 on a wrong
 // call.
 #include "data/csv.h"
@@ -12,7 +13,10 @@
 #include "data/store.h"
 #include "data/text.h"
 #include "ledger/day_balance_audit.h"
+#include "ledger/day_balance_passes.h"
 #include "ledger/posting_import.h"
+#include "reports/report_texts.h"
+#include "reports/statement_report.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +38,10 @@ int usage() {
                  "     saldora-dados dump <pasta> <arquivo>[:tabela] [--key NOME]\n"
                  "     saldora-dados load <pasta> <arquivo>[:tabela] <csv>\n"
                  "     saldora-dados lancar <pasta> <csv>\n"
+                 "     saldora-dados relatorio <pasta> saldora [--cliente-de CÓDIGO] "
+                 "[--cliente-ate CÓDIGO]\n"
+                 "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
+                 "--saida ARQUIVO\n"
                  "     saldora-dados picture <picture> <valor>...\n"
                  "     saldora-dados picture --parse <picture> <texto>...\n"
                  "     saldora-dados date <número|dd/mm/aaaa>\n";
@@ -385,6 +393,105 @@ int post(const std::string& folder, const std::string& csvPath) {
     return report.refused.empty() ? kOk : kFailure;
 }
 
+// saldora-dados relatorio <pasta> saldora [--cliente-de C] [--cliente-ate C] [--data-de d]
+//   [--data-ate d] [--usuario NOME] --saida ARQUIVO
+// Runs what the statement window's OK runs: both preparation passes over every client, then the
+// statement, written as PDF, HTML or text by the output file's extension.
+int statement(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args[1] != "saldora") return usage();
+    const std::string folder = args[0];
+    Criteria criteria;
+    std::string user, output;
+    for (size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return usage();
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        auto code = [&](std::string& to) {
+            auto bytes = cp1252::fromUtf8(value);
+            if (!bytes) return false;
+            to = cp1252::upper(fixed::fit(*bytes, 15));
+            return true;
+        };
+        auto day = [&](int32_t& to) {
+            auto read = picture::readPlain("@d06", value);
+            if (!read) return false;
+            to = read->empty() ? 0 : std::stoi(*read);
+            return true;
+        };
+        bool ok = true;
+        if (option == "--cliente-de") ok = code(criteria.cliente1);
+        else if (option == "--cliente-ate") ok = code(criteria.cliente2);
+        else if (option == "--data-de") ok = day(criteria.data1);
+        else if (option == "--data-ate") ok = day(criteria.data2);
+        else if (option == "--usuario") {
+            auto bytes = cp1252::fromUtf8(value);
+            ok = bool(bytes);
+            if (ok) user = fixed::fit(*bytes, 40);
+        } else if (option == "--saida") output = value;
+        else return usage();
+        if (!ok) {
+            std::cerr << "Valor inválido para " << option << ": " << value << "\n";
+            return kUsage;
+        }
+    }
+    if (output.empty()) return usage();
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "Pasta não encontrada: " << folder << "\n";
+        return kFailure;
+    }
+    UnattendedMessages unattended;
+    setMessageService(&unattended);
+    DataFile cadfil1(files::layouts::cadfil1()), tabmov1(files::layouts::tabmov1()),
+        cadmov1(files::layouts::cadmov1());
+    for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
+        f->setLocation(folder);
+        OpenDataFile(*f);
+    }
+    auto close = [&] {
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
+        setMessageService(nullptr);
+    };
+    // The preparation passes: a failure ends its pass, and the statement still runs.
+    for (auto pass : {ledger::DayBalancePass::ExcluiSaldosSemLancamentos,
+                      ledger::DayBalancePass::TransfereSaldosSemLancamento}) {
+        ledger::DayBalancePassRun run(pass, cadfil1.db(), cadmov1.db(), criteria);
+        for (;;) {
+            auto more = run.step(1000);
+            if (!more) {
+                std::cerr << ledger::passText(pass) << ": " << more.error().text << "\n";
+                break;
+            }
+            if (!*more) break;
+        }
+    }
+    report::PageStore pages;
+    report::StatementRunInfo info{user, date::today(), clock_time::now()};
+    report::StatementReport statement(cadfil1.db(), cadmov1.db(), tabmov1.db(), criteria, info,
+                                      pages);
+    auto opened = statement.open();
+    if (!opened || !*opened) {
+        if (!opened) std::cerr << opened.error().text << "\n";
+        close();
+        std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
+        return kFailure;
+    }
+    for (;;) {
+        auto more = statement.step(1000);
+        if (!more) std::cerr << more.error().text << "\n";
+        if (!more || !*more) break;
+    }
+    statement.finish();
+    close();
+    auto options = report::StatementReport::outputOptions(); // LOGO.BMP from the current folder
+    if (Status written = report::writeReport(pages, {}, output, options); !written) {
+        std::cerr << "Não foi possível gravar " << output << ": " << written.error().text << "\n";
+        return kFailure;
+    }
+    std::cout << pages.count() << " página(s) em " << output << "; " << statement.recordsRead()
+              << " registro(s).\n";
+    return kOk;
+}
+
 int pictures(std::vector<std::string> args) {
     bool parse = !args.empty() && args[0] == "--parse";
     if (parse) args.erase(args.begin());
@@ -457,6 +564,7 @@ int main(int argc, char** argv) {
     if (cmd == "dump" && args.size() == 4 && args[2] == "--key") return dump(args[0], args[1], args[3]);
     if (cmd == "load" && args.size() == 3) return load(args[0], args[1], args[2]);
     if (cmd == "lancar" && args.size() == 2) return post(args[0], args[1]);
+    if (cmd == "relatorio") return statement(args);
     if (cmd == "picture") return pictures(args);
     if (cmd == "date" && args.size() == 1) return dates(args[0]);
     return usage();
