@@ -149,7 +149,7 @@ Result<bool> DayBalancePassRun::step(int clients) {
     for (int i = 0; i < clients; ++i) {
         auto r = c.next();
         if (!r) {
-            ended_ = true;
+            ended_ = clientsReadFailed_ = true;
             return r.error();
         }
         if (!*r) {

@@ -51,6 +51,8 @@ class DayBalancePassRun {
     // the carrying forward (the caller shows its text).
     Result<bool> step(int clients);
     int64_t clientsRead() const { return read_; }
+    // Whether the error that ended the pass was a read of CADFIL1 (else the client's work failed).
+    bool clientsReadFailed() const { return clientsReadFailed_; }
 
   private:
     DayBalancePass pass_;
@@ -59,7 +61,7 @@ class DayBalancePassRun {
     Criteria criteria_;
     std::optional<store::Record> last_; // the client handled last
     int64_t read_ = 0;
-    bool started_ = false, ended_ = false;
+    bool started_ = false, ended_ = false, clientsReadFailed_ = false;
 };
 
 } // namespace saldora::ledger
