@@ -44,3 +44,41 @@ class Closing {
 };
 
 } // namespace saldora::report
+
+#include "reports/band_items.h"
+#include "reports/page_store.h"
+#include "reports/report_output.h"
+
+namespace saldora::report {
+
+// RelatorioFechamento as a report run drives it: the figures added a few records at a time, the
+// totals block printed once after the last record under the report header with
+// "FECHAMENTO, DE:" and the date.
+class ClosingReport {
+  public:
+    static constexpr const char* kJobTitle = "Fechamento_1";
+    static constexpr const char* kPdfName = "Fechamento.PDF";
+    static OutputOptions outputOptions();
+
+    ClosingReport(store::Database& cadmov1, int32_t data1, RunInfo run, PageStore& pages,
+                  PageSize sheet = {});
+
+    Result<bool> open() { return closing_.open(); }
+    Result<int64_t> total() { return closing_.total(); }
+    Result<bool> step(int records) { return closing_.step(records); }
+    // Prints the totals block and ends the page.
+    void finish();
+    int64_t recordsRead() const { return closing_.recordsRead(); }
+    const ClosingFigures& figures() const { return closing_.figures(); }
+
+  private:
+    Closing closing_;
+    int32_t data1_;
+    RunInfo run_;
+    ReportWriter writer_;
+};
+
+// The totals block: two sums side by side and the difference.
+Band closingTotals(const ClosingFigures& figures);
+
+} // namespace saldora::report

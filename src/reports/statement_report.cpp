@@ -10,7 +10,7 @@ OutputOptions StatementReport::outputOptions() {
 }
 
 StatementReport::StatementReport(store::Database& cadfil1, store::Database& cadmov1,
-                                 store::Database& tabmov1, Criteria criteria, StatementRunInfo run,
+                                 store::Database& tabmov1, Criteria criteria, RunInfo run,
                                  PageStore& pages, PageSize sheet)
     : statement_(cadfil1, cadmov1, tabmov1, std::move(criteria)), run_(std::move(run)),
       writer_(pages, sheet, Margins{},

@@ -18,7 +18,7 @@ class StatementReport {
     static OutputOptions outputOptions();
 
     StatementReport(store::Database& cadfil1, store::Database& cadmov1, store::Database& tabmov1,
-                    Criteria criteria, StatementRunInfo run, PageStore& pages, PageSize sheet = {});
+                    Criteria criteria, RunInfo run, PageStore& pages, PageSize sheet = {});
 
     // Positions the reading; false when nothing falls in the selection.
     Result<bool> open() { return statement_.open(); }
@@ -35,7 +35,7 @@ class StatementReport {
     void print();
 
     Statement statement_;
-    StatementRunInfo run_;
+    RunInfo run_;
     ReportWriter writer_;
     std::vector<StatementLine> lines_;
 };

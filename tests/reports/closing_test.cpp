@@ -3,7 +3,9 @@
 #include "data/file_routines.h"
 #include "data/files.h"
 #include "reports/closing.h"
+
 #include "support/temp_folder.h"
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +74,46 @@ TEST(Closing, OneDateOfEveryClientWithTheDayBalancesApart) {
     // A date without records: nothing to print.
     b.close(day(12), found);
     EXPECT_FALSE(found);
+}
+
+TEST(Closing, TheReportPrintsTheTotalsOnceWithTheDifferenceColoured) {
+    for (auto [credit, debit, shown, colour] : {std::tuple{100000, 40000, "600,00", report::kBlue},
+                                                {40000, 100000, "-600,00", report::kRed}}) {
+        Book b;
+        b.add("ALFA", day(10), "001", credit, 0);
+        b.add("BETA", day(10), "002", 0, debit);
+        report::PageStore pages;
+        report::ClosingReport r(b.cadmov1.db(), day(10), {"Operador", day(10), 1}, pages);
+        ASSERT_TRUE(*r.open());
+        while (*r.step(25)) {
+        }
+        r.finish();
+        ASSERT_EQ(pages.count(), 1);
+        auto page = *pages.page(0);
+        std::vector<std::string> texts;
+        std::optional<report::Colour> difference;
+        for (size_t i = 0; i < page.items.size(); ++i)
+            if (auto* t = std::get_if<report::Text>(&page.items[i])) {
+                texts.push_back(t->text);
+                if (t->text == "DIFEREN\xC7"
+                               "A:")
+                    difference = std::get<report::Text>(page.items[i + 1]).colour;
+            }
+        for (const char* expected : {"FECHAMENTO, DE:", "10/03/2026",
+                                     "CR\xC9"
+                                     "DITO ANTERIOR:",
+                                     "D\xC9"
+                                     "BITO ANTERIOR:",
+                                     shown})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+        ASSERT_TRUE(difference);
+        EXPECT_EQ(*difference, colour);
+    }
+    // A date without records: no page.
+    Book b;
+    report::PageStore pages;
+    report::ClosingReport r(b.cadmov1.db(), day(10), {}, pages);
+    EXPECT_FALSE(*r.open());
+    r.finish();
+    EXPECT_EQ(pages.count(), 0);
 }

@@ -465,7 +465,7 @@ int statement(const std::vector<std::string>& args) {
         }
     }
     report::PageStore pages;
-    report::StatementRunInfo info{user, date::today(), clock_time::now()};
+    report::RunInfo info{user, date::today(), clock_time::now()};
     report::StatementReport statement(cadfil1.db(), cadmov1.db(), tabmov1.db(), criteria, info,
                                       pages);
     auto opened = statement.open();
