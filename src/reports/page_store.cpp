@@ -92,6 +92,7 @@ void PageStore::clear() {
     index_.clear();
     memory_.clear();
     memory_.shrink_to_fit();
+    memoryBytes_ = 0;
     pendingWrites_.clear();
     pendingWrites_.shrink_to_fit();
     fileSize_ = 0;
@@ -200,10 +201,11 @@ Result<Page> PageStore::decode(const char* data, size_t size) const {
 void PageStore::append(const Page& page) {
     if (!status_) return;
     encode(page, scratch_);
-    if (fd_ < 0 && memory_.size() + scratch_.size() > memoryLimit_ && !spill()) return;
+    if (fd_ < 0 && memoryBytes_ + scratch_.size() > memoryLimit_ && !spill()) return;
     if (fd_ < 0) {
         index_.push_back({memory_.size(), static_cast<uint32_t>(scratch_.size()), false});
-        memory_ += scratch_;
+        memory_.push_back(scratch_);
+        memoryBytes_ += scratch_.size();
         return;
     }
     index_.push_back({fileSize_, static_cast<uint32_t>(scratch_.size()), true});
@@ -227,11 +229,15 @@ bool PageStore::spill() {
         return false;
     }
     ::unlink(name.c_str()); // gone with the descriptor, even after a crash
-    for (Entry& e : index_)
+    for (Entry& e : index_) {
+        pendingWrites_ += memory_[e.offset];
+        e.offset = fileSize_;
         e.inFile = true;
-    pendingWrites_ = std::move(memory_);
-    fileSize_ = pendingWrites_.size();
-    memory_ = std::string();
+        fileSize_ += e.size;
+        if (pendingWrites_.size() >= kWriteBuffer && !flushWrites()) return false;
+    }
+    memory_ = {};
+    memoryBytes_ = 0;
     return flushWrites();
 }
 
@@ -259,7 +265,7 @@ size_t PageStore::pageBytes(int index) const {
 Result<Page> PageStore::page(int index) const {
     if (index < 0 || index >= count()) return Error{0, "Página inexistente no relatório."};
     const Entry& e = index_[index];
-    if (!e.inFile) return decode(memory_.data() + e.offset, e.size);
+    if (!e.inFile) return decode(memory_[e.offset].data(), e.size);
     uint64_t flushed = fileSize_ - pendingWrites_.size();
     if (e.offset >= flushed) return decode(pendingWrites_.data() + (e.offset - flushed), e.size);
     std::string buffer(e.size, '\0');

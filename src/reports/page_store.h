@@ -50,7 +50,7 @@ class PageStore {
 
   private:
     struct Entry {
-        uint64_t offset; // in memory_ or, once spilled, in the file
+        uint64_t offset; // index in memory_ or, once spilled, offset in the file
         uint32_t size;
         bool inFile;
     };
@@ -64,7 +64,8 @@ class PageStore {
     size_t memoryLimit_;
     std::string spillFolder_;
     std::vector<Entry> index_;
-    std::string memory_;        // serialised pages not in the file
+    std::vector<std::string> memory_; // serialised pages not in the file, one string each
+    size_t memoryBytes_ = 0;
     std::string pendingWrites_; // serialised pages on their way to the file
     uint64_t fileSize_ = 0;     // bytes written to the file, pending ones included
     int fd_ = -1;

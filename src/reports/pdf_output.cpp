@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -36,29 +37,50 @@ int fontIndex(const Font& font) {
     return static_cast<int>(faceOf(font.family)) * 4 + (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
 }
 
+void integer(std::string& out, long v) {
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
 // A length in thousandths of an inch, written in points (1/72 inch): exact, as thousandths of a
 // point, without trailing zeros.
 void number(std::string& out, long thousandthsOfInch) {
     long v = thousandthsOfInch * 72; // thousandths of a point
     if (v < 0) out += '-', v = -v;
-    out += std::to_string(v / 1000);
+    integer(out, v / 1000);
     long frac = v % 1000;
     if (frac) {
-        char buf[8];
-        int n = std::snprintf(buf, sizeof buf, ".%03ld", frac);
-        while (n > 1 && buf[n - 1] == '0')
+        char buf[4] = {'.', static_cast<char>('0' + frac / 100),
+                       static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+        int n = 4;
+        while (buf[n - 1] == '0')
             --n;
         out.append(buf, n);
     }
 }
 
+// A colour's three components from 0 to 1, each with up to three decimals.
 void colour(std::string& out, Colour c) {
-    auto part = [&](uint8_t v) {
-        char buf[8];
-        int n = std::snprintf(buf, sizeof buf, "%.3g ", v / 255.0);
+    for (uint8_t v : {c.r, c.g, c.b}) {
+        long thousandths = (v * 1000 + 127) / 255;
+        if (thousandths == 1000) {
+            out += "1 ";
+            continue;
+        }
+        if (thousandths == 0) {
+            out += "0 ";
+            continue;
+        }
+        char buf[5] = {'.', static_cast<char>('0' + thousandths / 100),
+                       static_cast<char>('0' + thousandths / 10 % 10),
+                       static_cast<char>('0' + thousandths % 10)};
+        int n = 4;
+        while (buf[n - 1] == '0')
+            --n;
         out.append(buf, n);
-    };
-    part(c.r), part(c.g), part(c.b);
+        out += ' ';
+    }
 }
 
 // A PDF literal string of cp1252 bytes.
@@ -192,18 +214,39 @@ class PdfWriter {
         }
     }
 
+    // Texts follow each other in one text object, which graphics end.
+    void beginText() {
+        if (!state_.inText) content_ += "BT\n";
+        state_.inText = true;
+    }
+    void endText() {
+        if (state_.inText) content_ += "ET\n";
+        state_.inText = false;
+        state_.font = -1;
+    }
+
     void draw(const Text& t) {
         if (t.text.empty()) return;
         int f = fontIndex(t.font);
         usedFonts_[f] = true;
+        beginText();
         fillColour(t.colour);
+        if (state_.font != f || state_.points != t.font.points) {
+            content_ += "/F";
+            integer(content_, f);
+            content_ += ' ';
+            integer(content_, t.font.points);
+            content_ += " Tf\n";
+            state_.font = f, state_.points = t.font.points;
+        }
         int left = textLeft(t), baseline = t.y + textAscent(t.font);
-        content_ += "BT /F" + std::to_string(f) + ' ' + std::to_string(t.font.points) + " Tf ";
+        content_ += "1 0 0 1 ";
         point(left, baseline);
-        content_ += "Td ";
+        content_ += "Tm ";
         literal(content_, t.text);
-        content_ += " Tj ET\n";
+        content_ += " Tj\n";
         if (t.font.underline) {
+            endText();
             int thickness = std::max(1, t.font.points * 1000 / 72 / 16);
             strokeColour(t.colour, thickness);
             int under = baseline + thickness * 2;
@@ -212,10 +255,12 @@ class PdfWriter {
         }
     }
     void draw(const Line& l) {
+        endText();
         strokeColour(l.colour, l.thickness);
         point(l.x1, l.y1), content_ += "m ", point(l.x2, l.y2), content_ += "l S\n";
     }
     void draw(const Box& b) {
+        endText();
         if (b.filled) fillColour(b.fill);
         if (b.thickness > 0) strokeColour(b.colour, b.thickness);
         point(b.x, b.y + b.height);
@@ -225,6 +270,7 @@ class PdfWriter {
     void draw(const Image& i) {
         int object = image(i.file);
         if (!object) return;
+        endText();
         content_ += "q ";
         number(content_, i.width), content_ += " 0 0 ", number(content_, i.height), content_ += ' ';
         point(i.x, i.y + i.height);
@@ -315,8 +361,8 @@ class PdfWriter {
 
     struct State {
         Colour fill, stroke;
-        bool hasFill = false, hasStroke = false;
-        int thickness = -1;
+        bool hasFill = false, hasStroke = false, inText = false;
+        int thickness = -1, font = -1, points = 0;
     };
 
     PageSize sheet_;

@@ -79,7 +79,8 @@ TEST(PageStore, GivesEveryPageBackInAnyOrderFromMemoryOrFromItsFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PageStore store(c.limit, folder.path());
-        const int pages = 3000; // past the file's write buffer, so some pages are read from disk
+        // Past the file's write buffer: pages come back from the file and from those on their way.
+        const int pages = 15000;
         for (int n = 0; n < pages; ++n)
             store.append(samplePage(n));
         EXPECT_TRUE(store.status().ok());
