@@ -5,6 +5,7 @@
 #include <sodium.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -699,6 +700,7 @@ struct Cursor::Impl {
     Direction bufferDirection = Direction::Forward;
     bool bufferComplete = false; // the last fetch reached the end
     int batch = kBatch;
+    int firstBatch = kBatch;
 
     Impl(Database& d, const Table& t, const Key& k)
         : db(d), table(t), key(k), fields(t.keyFields(k)),
@@ -778,7 +780,7 @@ struct Cursor::Impl {
             if (bufferDirection == d && next >= buffer.size() && bufferComplete && !buffer.empty())
                 return std::optional<Record>{};
             batch = bufferDirection == d && !buffer.empty() ? std::min(batch * 2, kLargestBatch)
-                                                             : kBatch;
+                                                             : firstBatch;
             auto rows = fetch(d, batch);
             if (!rows) return rows.error();
             buffer = std::move(*rows);
@@ -796,6 +798,8 @@ struct Cursor::Impl {
 Cursor::Cursor(Database& db, const Table& table, const Key& key)
     : impl_(std::make_unique<Impl>(db, table, key)) {}
 Cursor::~Cursor() = default;
+
+void Cursor::setFirstBatch(int rows) { impl_->firstBatch = std::clamp(rows, 1, kLargestBatch); }
 
 void Cursor::seekAtOrAfter(const std::vector<Value>& prefix) {
     impl_->reposition(Impl::Place::AtOrAfter, prefix);

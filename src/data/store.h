@@ -119,6 +119,10 @@ public:
     Result<std::optional<Record>> previous();
     // Up to n records in the given direction from the current place.
     Result<std::vector<Record>> page(int n, Direction direction = Direction::Forward);
+    // The rows read at once after a seek or a change of direction (the default suits a list);
+    // a reader that looks at a record or two around its place reads less with a small first
+    // batch. Batches still double while the reader keeps going the same way.
+    void setFirstBatch(int rows);
 
     // The engine's query plan of every query shape this cursor runs, one line each, as
     // "<number of seek values>: <plan>": a check that every read goes through the key's index

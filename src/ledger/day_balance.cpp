@@ -101,6 +101,7 @@ Result<std::optional<store::Record>> findDayBalance(store::Database& cadmov1,
                                                     const std::string& cliente1, int32_t data1) {
     const auto key = dayBalanceKey(cliente1, data1);
     store::Cursor c(cadmov1, Cadmov1::table(), keyCadmov1());
+    c.setFirstBatch(1);
     c.seekAtOrAfter(key);
     auto r = c.next();
     if (!r) return r.error();

@@ -44,6 +44,7 @@ Result<Search> search(store::Database& cadmov1, const std::string& codfil,
     const bool rangeMode = criteria.data2 != criteria.data1;
     const int month = monthOf(criteria.data1);
     store::Cursor c(cadmov1, Cadmov1::table(), keyCadmov());
+    c.setFirstBatch(4); // a client's postings of one day are few; most searches stop at once
     c.seekAtOrAfter(searchStart(codfil, criteria.data1));
     Search s;
     for (;;) {
@@ -82,6 +83,7 @@ Status excluiSaldosSemLancamentos(store::Database& cadmov1, const std::string& c
     if (s->postings || !s->stoppedAt) return {};
     // From the record the search stopped at: the client's day balances other than zero go.
     store::Cursor c(cadmov1, Cadmov1::table(), keyCadmov());
+    c.setFirstBatch(4);
     c.seekTo(*s->stoppedAt);
     std::optional<store::Record> r = std::move(s->stoppedAt);
     while (r) {
@@ -105,6 +107,7 @@ Status transfereSaldosSemLancamento(store::Database& cadmov1, const std::string&
     // A balance needs a date to be carried to.
     if (criteria.data2 == date::kNone) return {};
     store::Cursor c(cadmov1, Cadmov1::table(), keyCadmov());
+    c.setFirstBatch(1);
     c.seekAtOrAfter(searchStart(codfil, criteria.data1));
     auto before = c.previous();
     if (!before) return before.error();

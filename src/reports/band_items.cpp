@@ -1,6 +1,8 @@
 #include "reports/band_items.h"
 
 #include "data/text.h"
+
+#include <map>
 #include "reports/report_writer.h"
 
 namespace saldora::report {
@@ -13,12 +15,26 @@ Font arial(int points, bool bold) {
     return f;
 }
 
-std::string pictured(std::string_view pictureText, const picture::Value& value) {
-    auto shown = picture::format(pictureText, value);
-    if (!shown) return {};
-    std::string_view s = fixed::clip(*shown);
+const picture::Picture& parsedPicture(std::string_view pictureText) {
+    static std::map<std::string, picture::Picture, std::less<>> parsed;
+    auto it = parsed.find(pictureText);
+    if (it == parsed.end()) {
+        auto p = picture::parse(pictureText);
+        it = parsed.emplace(std::string(pictureText), p ? *p : picture::Picture{}).first;
+    }
+    return it->second;
+}
+
+std::string pictured(const picture::Picture& p, const picture::Value& value) {
+    const std::string shown = picture::format(p, value);
+    std::string_view s = fixed::clip(shown);
     s.remove_prefix(std::min(s.find_first_not_of(' '), s.size()));
     return std::string(s);
+}
+
+std::string pictured(std::string_view pictureText, const picture::Value& value) {
+    if (!picture::parse(pictureText)) return {};
+    return pictured(parsedPicture(pictureText), value);
 }
 
 Text text(int x, int y, std::string s, Font font, Colour colour) {

@@ -23,6 +23,9 @@ inline constexpr Colour kDarkBlue{0, 0, 128};
 Font arial(int points = 9, bool bold = false);
 // A value as its picture shows it, without the blanks around it (aligned by the item instead).
 std::string pictured(std::string_view pictureText, const picture::Value& value);
+std::string pictured(const picture::Picture& p, const picture::Value& value);
+// A picture read once (a report prints the same few pictures on every line).
+const picture::Picture& parsedPicture(std::string_view pictureText);
 Text text(int x, int y, std::string s, Font font = arial(), Colour colour = kBlack);
 // Right-aligned so that its right edge falls on `right`.
 Text rightAligned(int x, int right, int y, std::string s, Font font = arial(),

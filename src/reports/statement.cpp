@@ -136,6 +136,7 @@ void Statement::openClient(const Read& r, std::vector<StatementLine>& lines) {
     header.kind = StatementLine::Kind::ClientHeader;
     header.clientCode = fixed::clip(m.codfil);
     store::Cursor clients(cadfil1_, Cadfil1::table(), *Cadfil1::table().key("FIL1:KEY_CADFIL"));
+    clients.setFirstBatch(1);
     clients.seekAtOrAfter({header.clientCode});
     if (auto c = clients.next(); c && *c) {
         const Cadfil1 client = fromRecord<Cadfil1>(**c);
@@ -145,6 +146,7 @@ void Statement::openClient(const Read& r, std::vector<StatementLine>& lines) {
     // The balance before the period: the record just before this one, when it is a day balance
     // of the same client.
     store::Cursor before(cadmov1_, Cadmov1::table(), keyCadmov());
+    before.setFirstBatch(1);
     before.seekTo(r.record);
     if (auto b = before.previous(); b && *b) {
         const Cadmov1 previous = fromRecord<Cadmov1>(**b);
@@ -200,6 +202,7 @@ std::string Statement::accountDescription(const std::string& code) {
     if (auto it = accounts_.find(code); it != accounts_.end()) return it->second;
     std::string description;
     store::Cursor c(tabmov1_, Tabmov1::table(), *Tabmov1::table().key("TAB1:KEY_TABMOV"));
+    c.setFirstBatch(1);
     c.seekAtOrAfter({code});
     if (auto a = c.next(); a && *a) {
         const Tabmov1 account = fromRecord<Tabmov1>(**a);

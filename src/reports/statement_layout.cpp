@@ -13,7 +13,9 @@ const char* const kMoneyOrBlank = "@n-14.`2b";
 constexpr int kCreditRight = 4146 + 573, kDebitRight = 5094 + 573, kBalanceRight = 6177 + 573;
 
 std::string money(Decimal value, bool blankWhenZero = false) {
-    return pictured(blankWhenZero ? kMoneyOrBlank : kMoney, value);
+    static const picture::Picture& plain = parsedPicture(kMoney);
+    static const picture::Picture& orBlank = parsedPicture(kMoneyOrBlank);
+    return pictured(blankWhenZero ? orBlank : plain, value);
 }
 
 } // namespace
@@ -53,7 +55,7 @@ Band statementBand(const StatementLine& line) {
     case StatementLine::Kind::DayHeader:
         b.height = 177;
         b.items.push_back(text(146, 0, "Data:"));
-        b.items.push_back(text(521, 0, pictured("@d06", int64_t{line.date})));
+        b.items.push_back(text(521, 0, pictured(parsedPicture("@d06"), int64_t{line.date})));
         break;
     case StatementLine::Kind::Detail: {
         b.height = 146;
