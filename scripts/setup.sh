@@ -12,6 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils qpdf python3 python3-pyftpdlib
   fonts-liberation fonts-dejavu-core
+  chromium
 )
 
 missing=()

@@ -1,0 +1,277 @@
+#include "reports/page_store.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace saldora::report {
+
+namespace {
+
+// Pages on their way to the temporary file are written in pieces of about this size.
+constexpr size_t kWriteBuffer = 1u << 20;
+
+enum Kind : uint8_t { kText = 0, kLine = 1, kBox = 2, kImage = 3 };
+
+void putNumber(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+void putSigned(std::string& out, int64_t v) {
+    putNumber(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+}
+
+void putBytes(std::string& out, const std::string& s) {
+    putNumber(out, s.size());
+    out += s;
+}
+
+// Reads what putNumber and friends wrote; a read past the end marks the reader failed.
+struct Reader {
+    const unsigned char* p;
+    const unsigned char* end;
+    bool failed = false;
+
+    uint64_t number() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (p == end) break;
+            unsigned char b = *p++;
+            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        failed = true;
+        return 0;
+    }
+    int integer() {
+        uint64_t v = number();
+        return static_cast<int>(static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1));
+    }
+    uint8_t byte() {
+        if (p == end) {
+            failed = true;
+            return 0;
+        }
+        return *p++;
+    }
+    std::string bytes() {
+        uint64_t n = number();
+        if (n > static_cast<uint64_t>(end - p)) {
+            failed = true;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return s;
+    }
+};
+
+Error storeError(const std::string& what) {
+    return Error{0, "Não foi possível guardar as páginas do relatório no arquivo temporário (" +
+                        what + "): " + std::strerror(errno)};
+}
+
+} // namespace
+
+PageStore::PageStore(size_t memoryLimit, std::string spillFolder)
+    : memoryLimit_(memoryLimit), spillFolder_(std::move(spillFolder)) {}
+
+PageStore::~PageStore() {
+    clear();
+}
+
+void PageStore::clear() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    index_.clear();
+    memory_.clear();
+    memory_.shrink_to_fit();
+    pendingWrites_.clear();
+    pendingWrites_.shrink_to_fit();
+    fileSize_ = 0;
+    status_ = Status::success();
+}
+
+uint32_t PageStore::fontId(const Font& font) {
+    // Reports use a handful of fonts: a linear search beats hashing.
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i] == font) return static_cast<uint32_t>(i);
+    fonts_.push_back(font);
+    return static_cast<uint32_t>(fonts_.size() - 1);
+}
+
+uint32_t PageStore::colourId(Colour colour) {
+    for (size_t i = 0; i < colours_.size(); ++i)
+        if (colours_[i] == colour) return static_cast<uint32_t>(i);
+    colours_.push_back(colour);
+    return static_cast<uint32_t>(colours_.size() - 1);
+}
+
+void PageStore::encode(const Page& page, std::string& out) {
+    out.clear();
+    putNumber(out, page.items.size());
+    for (const Item& item : page.items) {
+        if (auto* t = std::get_if<Text>(&item)) {
+            out.push_back(static_cast<char>(kText | static_cast<int>(t->align) << 2));
+            putSigned(out, t->x), putSigned(out, t->y);
+            putSigned(out, t->width), putSigned(out, t->height);
+            putNumber(out, fontId(t->font)), putNumber(out, colourId(t->colour));
+            putBytes(out, t->text);
+        } else if (auto* l = std::get_if<Line>(&item)) {
+            out.push_back(kLine);
+            putSigned(out, l->x1), putSigned(out, l->y1);
+            putSigned(out, l->x2), putSigned(out, l->y2);
+            putSigned(out, l->thickness), putNumber(out, colourId(l->colour));
+        } else if (auto* b = std::get_if<Box>(&item)) {
+            out.push_back(static_cast<char>(kBox | (b->filled ? 4 : 0)));
+            putSigned(out, b->x), putSigned(out, b->y);
+            putSigned(out, b->width), putSigned(out, b->height);
+            putSigned(out, b->thickness), putNumber(out, colourId(b->colour));
+            if (b->filled) putNumber(out, colourId(b->fill));
+        } else if (auto* i = std::get_if<Image>(&item)) {
+            out.push_back(kImage);
+            putSigned(out, i->x), putSigned(out, i->y);
+            putSigned(out, i->width), putSigned(out, i->height);
+            putBytes(out, i->file);
+        }
+    }
+}
+
+Result<Page> PageStore::decode(const char* data, size_t size) const {
+    Reader r{reinterpret_cast<const unsigned char*>(data),
+             reinterpret_cast<const unsigned char*>(data) + size};
+    auto font = [&]() -> Font {
+        uint64_t id = r.number();
+        if (id >= fonts_.size()) return r.failed = true, Font{};
+        return fonts_[id];
+    };
+    auto colour = [&]() -> Colour {
+        uint64_t id = r.number();
+        if (id >= colours_.size()) return r.failed = true, Colour{};
+        return colours_[id];
+    };
+    Page page;
+    uint64_t n = r.number();
+    if (n > size) return Error{0, "Página do relatório danificada."};
+    page.items.reserve(n);
+    for (uint64_t k = 0; k < n && !r.failed; ++k) {
+        uint8_t tag = r.byte();
+        switch (tag & 3) {
+        case kText: {
+            auto& t = std::get<Text>(page.items.emplace_back(std::in_place_type<Text>));
+            t.align = static_cast<Align>((tag >> 2) & 3);
+            t.x = r.integer(), t.y = r.integer(), t.width = r.integer(), t.height = r.integer();
+            t.font = font(), t.colour = colour();
+            t.text = r.bytes();
+            break;
+        }
+        case kLine: {
+            auto& l = std::get<Line>(page.items.emplace_back(std::in_place_type<Line>));
+            l.x1 = r.integer(), l.y1 = r.integer(), l.x2 = r.integer(), l.y2 = r.integer();
+            l.thickness = r.integer(), l.colour = colour();
+            break;
+        }
+        case kBox: {
+            auto& b = std::get<Box>(page.items.emplace_back(std::in_place_type<Box>));
+            b.x = r.integer(), b.y = r.integer(), b.width = r.integer(), b.height = r.integer();
+            b.thickness = r.integer(), b.colour = colour();
+            b.filled = (tag & 4) != 0;
+            if (b.filled) b.fill = colour();
+            break;
+        }
+        case kImage: {
+            auto& i = std::get<Image>(page.items.emplace_back(std::in_place_type<Image>));
+            i.x = r.integer(), i.y = r.integer(), i.width = r.integer(), i.height = r.integer();
+            i.file = r.bytes();
+            break;
+        }
+        }
+    }
+    if (r.failed || r.p != r.end) return Error{0, "Página do relatório danificada."};
+    return page;
+}
+
+void PageStore::append(const Page& page) {
+    if (!status_) return;
+    encode(page, scratch_);
+    if (fd_ < 0 && memory_.size() + scratch_.size() > memoryLimit_ && !spill()) return;
+    if (fd_ < 0) {
+        index_.push_back({memory_.size(), static_cast<uint32_t>(scratch_.size()), false});
+        memory_ += scratch_;
+        return;
+    }
+    index_.push_back({fileSize_, static_cast<uint32_t>(scratch_.size()), true});
+    pendingWrites_ += scratch_;
+    fileSize_ += scratch_.size();
+    if (pendingWrites_.size() >= kWriteBuffer) flushWrites();
+}
+
+// Moves the pages kept in memory to a new temporary file; later pages go there too.
+bool PageStore::spill() {
+    std::string folder = spillFolder_;
+    if (folder.empty()) {
+        std::error_code ec;
+        folder = std::filesystem::temp_directory_path(ec).string();
+        if (ec) folder = "/tmp";
+    }
+    std::string name = folder + "/saldora-paginas-XXXXXX";
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) {
+        status_ = storeError(name);
+        return false;
+    }
+    ::unlink(name.c_str()); // gone with the descriptor, even after a crash
+    for (Entry& e : index_)
+        e.inFile = true;
+    pendingWrites_ = std::move(memory_);
+    fileSize_ = pendingWrites_.size();
+    memory_ = std::string();
+    return flushWrites();
+}
+
+bool PageStore::flushWrites() {
+    uint64_t at = fileSize_ - pendingWrites_.size();
+    size_t done = 0;
+    while (done < pendingWrites_.size()) {
+        ssize_t n = ::pwrite(fd_, pendingWrites_.data() + done, pendingWrites_.size() - done,
+                             static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            status_ = storeError("gravação");
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    pendingWrites_.clear();
+    return true;
+}
+
+size_t PageStore::pageBytes(int index) const {
+    return index >= 0 && index < count() ? index_[index].size : 0;
+}
+
+Result<Page> PageStore::page(int index) const {
+    if (index < 0 || index >= count()) return Error{0, "Página inexistente no relatório."};
+    const Entry& e = index_[index];
+    if (!e.inFile) return decode(memory_.data() + e.offset, e.size);
+    uint64_t flushed = fileSize_ - pendingWrites_.size();
+    if (e.offset >= flushed) return decode(pendingWrites_.data() + (e.offset - flushed), e.size);
+    std::string buffer(e.size, '\0');
+    size_t done = 0;
+    while (done < e.size) {
+        ssize_t n =
+            ::pread(fd_, buffer.data() + done, e.size - done, static_cast<off_t>(e.offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return storeError("leitura");
+        done += static_cast<size_t>(n);
+    }
+    return decode(buffer.data(), buffer.size());
+}
+
+} // namespace saldora::report

@@ -1,0 +1,67 @@
+#include "reports/report_writer.h"
+
+#include <utility>
+
+namespace saldora::report {
+
+namespace {
+
+// `item` moved by (dx, dy).
+Item moved(Item item, int dx, int dy) {
+    std::visit(
+        [&](auto& i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, Line>) {
+                i.x1 += dx, i.x2 += dx, i.y1 += dy, i.y2 += dy;
+            } else {
+                i.x += dx, i.y += dy;
+            }
+        },
+        item);
+    return item;
+}
+
+} // namespace
+
+ReportWriter::ReportWriter(PageStore& pages, PageSize sheet, Margins margins,
+                           std::function<Band(int pageNumber)> pageHeader)
+    : pages_(pages), sheet_(sheet), margins_(margins), pageHeader_(std::move(pageHeader)) {}
+
+void ReportWriter::print(const Band& band) {
+    if (pageOpen_ && bodyOnPage_ && y_ + band.height > sheet_.height - margins_.bottom) {
+        pages_.append(current_);
+        ++pagesDone_;
+        pageOpen_ = false;
+    }
+    if (!pageOpen_) startPage();
+    place(band);
+    bodyOnPage_ = true;
+}
+
+void ReportWriter::endReport() {
+    if (!pageOpen_) return;
+    pages_.append(current_);
+    ++pagesDone_;
+    pageOpen_ = false;
+}
+
+int ReportWriter::pagesDone() const {
+    return pagesDone_;
+}
+
+void ReportWriter::startPage() {
+    current_.items.clear();
+    pageOpen_ = true;
+    bodyOnPage_ = false;
+    y_ = margins_.top;
+    if (pageHeader_) place(pageHeader_(pagesDone_ + 1));
+}
+
+void ReportWriter::place(const Band& band) {
+    current_.items.reserve(current_.items.size() + band.items.size());
+    for (const Item& item : band.items)
+        current_.items.push_back(moved(item, margins_.left, y_));
+    y_ += band.height;
+}
+
+} // namespace saldora::report
