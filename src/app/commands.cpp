@@ -11,6 +11,8 @@
 #include "screens/company_data.h"
 #include "screens/filtra_movimento.h"
 #include "screens/registers.h"
+#include "screens/seleciona_saldora.h"
+#include "screens/statement_run.h"
 #include "security/component.h"
 #include "security/troca_senha.h"
 
@@ -45,6 +47,15 @@ void startPostings() {
     QObject::connect(criteria, &QObject::destroyed,
                      [] { screens().hold(ScreenId::Statement, false); });
     criteria->open();
+}
+
+void startStatement() {
+    // OK runs both passes and the statement, printing the logged-in user's name.
+    screens::SelecionaSaldora::setRun([](ui::Screen& window, const Criteria& criteria,
+                                         std::function<void(const Criteria&)> done) {
+        screens::runStatement(window, criteria, session().userName, std::move(done));
+    });
+    (new screens::SelecionaSaldora)->open();
 }
 
 void startPrinterSetup() {
@@ -124,7 +135,7 @@ const Command kCommands[] = {
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::Statement, .procedure = w::selecionaSaldora.data(), .text = "&3-Saldora",
      .name = "CRELATORIOS3SALDORA", .tip = "Movimento de Saldora.", .tree = C::Line,
-     .right = kRelatorios},
+     .right = kRelatorios, .start = startStatement},
 
     {.kind = C::Menu, .level = 1, .text = "&D-Outras Rotinas", .name = "DOUTRASROTINAS",
      .tree = C::Line},

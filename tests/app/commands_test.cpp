@@ -269,7 +269,7 @@ TEST(Commands, TheFramesMenusToolbarAndTreeAreBuiltFromTheTable) {
     // Built and still to come, as they stand today.
     expectEverywhere(byName("ACADASTROS2CONTAS"), true);
     expectEverywhere(byName("ACADASTROS4FECHAMENTO"), false);
-    expectEverywhere(byName("CRELATORIOS3SALDORA"), false);
+    expectEverywhere(byName("CRELATORIOS3SALDORA"), true);
     expectEverywhere(byName("MENUSTYLESVISTABLACK"), false);
     expectEverywhere(byName("ROTINAPRINCIPAL"), true);
     expectEverywhere(byName("TEMAS"), false);

@@ -3,19 +3,25 @@
 #include "data/file_routines.h"
 #include "data/files.h"
 #include "data/globals.h"
+#include "screens/postings.h"
 #include "screens/registers.h"
 #include "screens/seleciona_saldora.h"
+#include "screens/statement_run.h"
 #include "support/scripted_messages.h"
 #include "support/work_folder.h"
+#include "ui/report_preview.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+
+#include <fstream>
 
 using namespace saldora;
 using saldora::testing::ScriptedMessages;
@@ -127,4 +133,67 @@ TEST(SelecionaSaldora, AnUnknownClientOpensTheListAndAnImpossibleDateStopsTheRun
     ASSERT_EQ(t.box.shown.size(), 1u);
     EXPECT_EQ(t.box.shown[0].text, "Data inexistente: \"31/02/2026\".");
     EXPECT_TRUE(t.runs.empty());
+}
+
+TEST(SelecionaSaldora, OkRunsBothPassesAndTheStatementIntoThePreview) {
+    Criteria_ t;
+    DataFile cadmov1{files::layouts::cadmov1()};
+    screens::setPostingFiles(&cadmov1);
+    {
+        OpenDataFile(t.tabmov1);
+        files::Tabmov1 a;
+        a.codmov = "001";
+        a.descricao = "Vendas";
+        auto r = *toRecord(a);
+        ASSERT_TRUE(t.tabmov1.db().add(r).ok());
+        CloseDataFile(t.tabmov1);
+        OpenDataFile(cadmov1);
+        auto add = [&](const char* client, int day, const char* account, int64_t credit,
+                       int64_t saldo) {
+            files::Cadmov1 m;
+            m.codfil = client;
+            m.dtalanc = *date::fromYmd(2026, 3, day);
+            m.codmov = account;
+            m.vlrcr = Decimal::fromCents(credit);
+            m.saldoatual = Decimal::fromCents(saldo);
+            m.flagsaldo = std::string(account) == "999" ? "S" : "";
+            auto r = *toRecord(m);
+            ASSERT_TRUE(cadmov1.db().add(r).ok());
+        };
+        add("ALFA", 2, "001", 25000, 0);
+        add("ALFA", 2, "999", 0, 25000);
+        add("BETA", 10, "001", 7550, 0);
+        add("BETA", 10, "999", 0, 7550);
+        CloseDataFile(cadmov1);
+    }
+    screens::SelecionaSaldora::setRun(
+        [](ui::Screen& w, const Criteria& c, std::function<void(const Criteria&)> done) {
+            screens::runStatement(w, c, "Operador", std::move(done));
+        });
+    auto* w = t.open();
+    Criteria_::entry(w, "Data1")->setText("10/03/2026");
+    Criteria_::entry(w, "Data2")->setText("10/03/2026");
+    t.box.answer(1); // "&Sim": preview
+    w->findChild<QPushButton*>("OkButton")->click();
+
+    // The two passes run in the progress window, then the statement into the preview.
+    ui::ReportPreview* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            preview = qobject_cast<ui::ReportPreview*>(w->openChildScreen());
+            return preview != nullptr;
+        },
+        20000));
+    const std::string text = (t.cwd.path() / "extrato.txt").string();
+    ASSERT_TRUE(preview->save(QString::fromStdString(text)));
+    std::ifstream in(text);
+    const std::string statement((std::istreambuf_iterator<char>(in)), {});
+    // ALFA had no postings that day: its balance was carried to it by the second pass.
+    for (const char* expected : {"Operador", "ALFA", "Saldo nesta data", "250,00", "BETA", "75,50"})
+        EXPECT_NE(statement.find(expected), std::string::npos) << expected << "\n" << statement;
+    preview->finish(ui::result::Cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->openChildScreen() == nullptr; }, 5000));
+    EXPECT_FALSE(w->isFinished());                              // the window stays for another run
+    EXPECT_EQ(Criteria_::entry(w, "Cliente1")->text(), "ALFA"); // the first client on file
+    screens::setPostingFiles(nullptr);
 }
