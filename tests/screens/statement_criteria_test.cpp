@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QScreen>
+
+#include <filesystem>
 #include <fstream>
 
 using namespace saldora;
@@ -195,5 +198,79 @@ TEST(SelecionaSaldora, OkRunsBothPassesAndTheStatementIntoThePreview) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->openChildScreen() == nullptr; }, 5000));
     EXPECT_FALSE(w->isFinished());                              // the window stays for another run
     EXPECT_EQ(Criteria_::entry(w, "Cliente1")->text(), "ALFA"); // the first client on file
+    screens::setPostingFiles(nullptr);
+}
+
+// Pictures for a person to look at: the criteria window and a real statement in the preview,
+// written to the folder named by SALDORA_SHOTS when it is set (run under a real display).
+TEST(SelecionaSaldora, Screenshots) {
+    const char* shots = std::getenv("SALDORA_SHOTS");
+    if (!shots) GTEST_SKIP() << "SALDORA_SHOTS is not set";
+    Criteria_ t;
+    t.area.resize(1280, 960);
+    t.area.window()->move(0, 0);
+    std::filesystem::copy_file(std::string(SALDORA_BINARY_DIR) + "/programa/LOGO.BMP",
+                               t.cwd.path() / "LOGO.BMP");
+    DataFile cadmov1{files::layouts::cadmov1()};
+    screens::setPostingFiles(&cadmov1);
+    OpenDataFile(t.tabmov1);
+    for (auto [code, name] : {std::pair{"001", "Vendas"}, {"002", "Compras"}}) {
+        files::Tabmov1 a;
+        a.codmov = code;
+        a.descricao = name;
+        auto r = *toRecord(a);
+        ASSERT_TRUE(t.tabmov1.db().add(r).ok());
+    }
+    CloseDataFile(t.tabmov1);
+    OpenDataFile(cadmov1);
+    int64_t balance[2] = {0, 0};
+    for (int day = 2; day <= 27; day += 3)
+        for (int c = 0; c < 2; ++c) {
+            const bool sale = (day + c) % 2 == 0;
+            const int64_t amount = 1000 * day + 137 * c;
+            files::Cadmov1 m;
+            m.codfil = c ? "BETA" : "ALFA";
+            m.dtalanc = *date::fromYmd(2026, 3, day);
+            m.codmov = sale ? "001" : "002";
+            m.complemento = sale ? "Nota" : "Pagamento";
+            (sale ? m.vlrcr : m.vlrdb) = Decimal::fromCents(amount);
+            auto r = *toRecord(m);
+            ASSERT_TRUE(cadmov1.db().add(r).ok());
+            balance[c] += sale ? amount : -amount;
+            m.codmov = "999";
+            m.complemento.clear();
+            m.vlrcr = m.vlrdb = Decimal{};
+            m.saldoatual = Decimal::fromCents(balance[c]);
+            m.flagsaldo = "S";
+            auto b = *toRecord(m);
+            ASSERT_TRUE(cadmov1.db().add(b).ok());
+        }
+    CloseDataFile(cadmov1);
+    screens::SelecionaSaldora::setRun(
+        [](ui::Screen& w, const Criteria& c, std::function<void(const Criteria&)> done) {
+            screens::runStatement(w, c, "Maria da Silva", std::move(done));
+        });
+    auto* w = t.open();
+    Criteria_::entry(w, "Data1")->setText("01/03/2026");
+    Criteria_::entry(w, "Data2")->setText("31/03/2026");
+    auto shoot = [&](const char* name) {
+        QTest::qWait(300);
+        QPixmap shot = t.area.screen()->grabWindow(t.area.window()->winId());
+        ASSERT_TRUE(shot.save(QString(shots) + "/" + name));
+    };
+    shoot("statement_criteria.png");
+    t.box.answer(1);
+    w->findChild<QPushButton*>("OkButton")->click();
+    ui::ReportPreview* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (preview = qobject_cast<ui::ReportPreview*>(w->openChildScreen())); }, 20000));
+    preview->frameWindow()->showMaximized();
+    QTest::qWait(200);
+    preview->setZoom(1.0);
+    shoot("statement_preview_100.png");
+    preview->fitWidth();
+    shoot("statement_preview_page_width.png");
+    preview->finish(ui::result::Cancelled);
+    QTest::qWait(100);
     screens::setPostingFiles(nullptr);
 }
