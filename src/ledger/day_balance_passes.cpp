@@ -149,26 +149,37 @@ Result<bool> DayBalancePassRun::step(int clients) {
     else
         c.seekFirst();
     started_ = true;
+    // The writes of one step's clients go in one transaction: a few fsyncs per step instead of
+    // one per record. What a failed client's work leaves undone is undone; the clients before it
+    // in the step stay done, as they would one write at a time.
+    store::Transaction tx(cadmov1_);
+    if (!tx.status()) {
+        ended_ = true;
+        return tx.status().error();
+    }
+    auto end = [&](std::optional<Error> error, bool readFailed = false) -> Result<bool> {
+        ended_ = true;
+        clientsReadFailed_ = readFailed;
+        Status committed = tx.commit();
+        if (error) return *error;
+        if (!committed) return committed.error();
+        return false;
+    };
     for (int i = 0; i < clients; ++i) {
         auto r = c.next();
-        if (!r) {
-            ended_ = clientsReadFailed_ = true;
-            return r.error();
-        }
-        if (!*r) {
-            ended_ = true;
-            return false;
-        }
+        if (!r) return end(r.error(), true);
+        if (!*r) return end(std::nullopt);
         last_ = std::move(**r);
         ++read_;
         const std::string codfil = fromRecord<Cadfil1>(*last_).codfil;
         Status done = pass_ == DayBalancePass::ExcluiSaldosSemLancamentos
                           ? excluiSaldosSemLancamentos(cadmov1_, codfil, criteria_)
                           : transfereSaldosSemLancamento(cadmov1_, codfil, criteria_);
-        if (!done) {
-            ended_ = true;
-            return done.error();
-        }
+        if (!done) return end(done.error());
+    }
+    if (Status committed = tx.commit(); !committed) {
+        ended_ = true;
+        return committed.error();
     }
     return true;
 }

@@ -11,7 +11,8 @@
 //   complement of the record read.
 //
 // So a client without postings in the period still shows on the statement with its balance.
-// Records are written one at a time, each in its own transaction, as other stations go on posting.
+// The writes of the clients handled in one step share a transaction, while other stations go on
+// posting between steps.
 #include "data/file_routines.h"
 #include "data/globals.h"
 #include "data/result.h"

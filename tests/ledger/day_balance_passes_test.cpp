@@ -186,7 +186,7 @@ TEST(DayBalancePasses, AFailedAddEndsTheCarryingForward) {
                                   book.cadmov1.db(), period(day(10, 3), day(10, 3)));
     auto step = run.step(25);
     EXPECT_FALSE(step.ok());
-    EXPECT_EQ(run.clientsRead(), 1); // ended at ALFA
+    EXPECT_EQ(run.clientsRead(), 0); // the step could not take the write lock: it ended there
     auto again = run.step(25);
     ASSERT_TRUE(again.ok());
     EXPECT_FALSE(*again); // the pass is over
