@@ -58,7 +58,7 @@ void ReportWriter::startPage() {
 }
 
 void ReportWriter::place(const Band& band) {
-    current_.items.reserve(current_.items.size() + band.items.size());
+    // No reserve for the band's size here: it would reallocate the page's items at every band.
     for (const Item& item : band.items)
         current_.items.push_back(moved(item, margins_.left, y_));
     y_ += band.height;
