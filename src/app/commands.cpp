@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/program_setup.h"
 #include "app/session.h"
+#include "app/update_check.h"
 #include "data/file_names.h"
 #include "data/settings_keys.h"
 #include "platform/programs.h"
@@ -177,7 +178,8 @@ const Command kCommands[] = {
 
     {.kind = C::Menu, .level = 1, .text = "&F-Saída", .name = "FSAIDA", .tree = C::Line},
     {.level = 2, .id = S::UpdateCheck, .text = "&3-Existe uma nova versão ?",
-     .name = "VERIFICAATUALIZACOES", .icon = "ABOUT.ICO", .tree = C::Line, .right = r::Access},
+     .name = "VERIFICAATUALIZACOES", .icon = "ABOUT.ICO", .tree = C::Line, .right = r::Access,
+     .start = [] { UpdateCheck::start(); }},
     {.kind = C::Separator, .level = 2},
     {.kind = C::Menu, .level = 2, .text = "&4-Exporta Cadastros", .name = "EXPORTACADASTROS",
      .tip = "Exporta Cadastros para arquivos TXT", .tree = C::Line},
