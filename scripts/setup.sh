@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth poppler-utils qpdf python3 python3-pyftpdlib
   fonts-liberation fonts-dejavu-core
   chromium
+  cups-daemon cups-client printer-driver-cups-pdf
 )
 
 missing=()

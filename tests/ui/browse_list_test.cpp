@@ -21,7 +21,7 @@ struct Fixture {
 
     explicit Fixture(int accounts) {
         db = std::move(*store::Database::open(dir.file("TABMOV1.sld"), files::layouts::tabmov1(),
-                                             store::Database::Create::IfMissing));
+                                              store::Database::Create::IfMissing));
         (void)db->begin();
         for (int i = 0; i < accounts; ++i) {
             Tabmov1 t;
@@ -49,7 +49,8 @@ struct Fixture {
 
     std::vector<std::string> codes() const {
         std::vector<std::string> out;
-        for (const auto& r : list.page()) out.push_back(r.text(0));
+        for (const auto& r : list.page())
+            out.push_back(r.text(0));
         return out;
     }
     std::string current() const { return list.current() ? list.current()->text(0) : "-"; }
@@ -67,7 +68,8 @@ TEST(BrowseList, MovesAPageAtATimeWithoutReadingTheWholeFile) {
     EXPECT_EQ(f.current(), "000");
 
     f.reads = 0;
-    for (int i = 0; i < n - 1; ++i) f.list.down();
+    for (int i = 0; i < n - 1; ++i)
+        f.list.down();
     EXPECT_EQ(f.current(), f.codes().back());
     f.list.down(); // past the last row: the page moves one record
     EXPECT_EQ(f.codes().front(), "001");

@@ -1,0 +1,52 @@
+#pragma once
+// The run every report of the program goes through: the report's dialog texts, the preview
+// question ("&Sim" preview, "&Não" print directly, "&Cancela" nothing), the progress window titled
+// by the answer, cancelling ("Tem Certeza…", then one record per event and, when previewing with
+// pages produced, the partial preview "&Sim" / "&Não" / "&Ignora"), the notes "Sem Previsão." and
+// "Nada a Imprimir.", and at the end the pages to the preview window or the printer.
+//
+// Direct printing sends each page to the printer as the report finishes it (the job goes out when
+// the run ends, and is dropped when it is cancelled); when copies are wanted the pages are kept and
+// printed once per copy at the end.
+#include "reports/page_store.h"
+#include "reports/report_output.h"
+#include "reports/report_texts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace saldora::ui {
+
+class Screen;
+
+// A report as the run drives it. The report prints its bands through a report::ReportWriter over
+// `pages`; the run never knows what it prints.
+struct ReportJob {
+    report::ReportArguments arguments; // the texts' three arguments
+    std::string textsFile = "CPCSRPTS.INI";
+    report::PageStore* pages = nullptr;
+    report::PageSize sheet;
+    // The job's name ("RelatorioSaldora"), the PDF offered for saving ("RelatorioSaldora.PDF") and
+    // the files' properties (title, subject, author, the folder of LOGO.BMP).
+    std::string jobTitle, pdfName;
+    report::OutputOptions output;
+
+    std::function<int64_t()> total;        // the progress total
+    std::function<bool()> open;            // positions the data; false: nothing to print
+    std::function<bool(int records)> step; // prints up to `records` records; false at the end
+    std::function<int64_t()> recordsRead;  // progress so far
+    std::function<void()> finish;          // closes the open groups and ends the last page
+};
+
+// How a run ended.
+struct ReportOutcome {
+    bool opened = false;    // records were found and the report opened
+    bool completed = false; // read to the end without a cancel
+    bool printed = false;   // pages went to the printer
+};
+
+// Runs `job` screen-modal to `opener`; `done` runs at the end. The job must outlive the run.
+void runReport(Screen& opener, ReportJob job, std::function<void(const ReportOutcome&)> done = {});
+
+} // namespace saldora::ui
