@@ -10,6 +10,7 @@
 #include "data/settings_keys.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
+#include "screens/exporta_clientes.h"
 #include "screens/filtra_movimento.h"
 #include "screens/registers.h"
 #include "security/component.h"
@@ -184,7 +185,8 @@ const Command kCommands[] = {
     {.kind = C::Menu, .level = 2, .text = "&4-Exporta Cadastros", .name = "EXPORTACADASTROS",
      .tip = "Exporta Cadastros para arquivos TXT", .tree = C::Line},
     {.level = 3, .id = S::ExportClients, .procedure = w::exportaClientes.data(),
-     .text = "&0-Clientes", .name = "EXPORTACLIENTES", .tree = C::Line, .right = r::Access},
+     .text = "&0-Clientes", .name = "EXPORTACLIENTES", .tree = C::Line, .right = r::Access,
+     .start = [] { (new screens::ExportaClientes)->open(); }},
     {.kind = C::Separator, .level = 2},
     {.level = 2, .text = "&9-Saída do Sistema", .name = "SAIDASISTEMA", .tip = "Abandona o sistema",
      .icon = "exitsign.ico", .start = [] { frame().exitProgram(); }},
