@@ -5,10 +5,12 @@
 #include "app/main_frame.h"
 #include "app/program_setup.h"
 #include "app/session.h"
+#include "app/update_check.h"
 #include "data/file_names.h"
 #include "data/settings_keys.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
+#include "screens/exporta_clientes.h"
 #include "screens/filtra_movimento.h"
 #include "screens/registers.h"
 #include "screens/seleciona_saldora.h"
@@ -188,12 +190,14 @@ const Command kCommands[] = {
 
     {.kind = C::Menu, .level = 1, .text = "&F-Saída", .name = "FSAIDA", .tree = C::Line},
     {.level = 2, .id = S::UpdateCheck, .text = "&3-Existe uma nova versão ?",
-     .name = "VERIFICAATUALIZACOES", .icon = "ABOUT.ICO", .tree = C::Line, .right = r::Access},
+     .name = "VERIFICAATUALIZACOES", .icon = "ABOUT.ICO", .tree = C::Line, .right = r::Access,
+     .start = [] { UpdateCheck::start(); }},
     {.kind = C::Separator, .level = 2},
     {.kind = C::Menu, .level = 2, .text = "&4-Exporta Cadastros", .name = "EXPORTACADASTROS",
      .tip = "Exporta Cadastros para arquivos TXT", .tree = C::Line},
     {.level = 3, .id = S::ExportClients, .procedure = w::exportaClientes.data(),
-     .text = "&0-Clientes", .name = "EXPORTACLIENTES", .tree = C::Line, .right = r::Access},
+     .text = "&0-Clientes", .name = "EXPORTACLIENTES", .tree = C::Line, .right = r::Access,
+     .start = [] { (new screens::ExportaClientes)->open(); }},
     {.kind = C::Separator, .level = 2},
     {.level = 2, .text = "&9-Saída do Sistema", .name = "SAIDASISTEMA", .tip = "Abandona o sistema",
      .icon = "exitsign.ico", .start = [] { frame().exitProgram(); }},

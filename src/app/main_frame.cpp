@@ -432,7 +432,7 @@ void MainFrame::finishClosing(bool backupRequested) {
     CloseDataFile(dataFiles().usuario);
     if (backupRequested) platform::startProgramIn(".", "Duplix.exe");
     (void)ini::write("./" + std::string(settings::setup::fileName), settings::setup::version,
-                     version::text());
+                     version::paddedText());
     if (tray_) tray_->hide();
     ui::writeWindowState(settings::window::main, ui::stateOf(this), true);
     closed_ = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The program's version, fixed at build: shown in the frame's caption and background, written to
-// SETUP_ for the update check.
+// The program's version, fixed at build: shown in the frame's caption and background; its padded
+// text is the one version the update check compares and the stamp SETUP_ carries.
 #include <string>
 
 namespace saldora::app::version {
@@ -12,7 +12,8 @@ inline constexpr const char* kTitle = "Saldora";
 // " 11.0010.01": the version right-aligned in three places, the sub-version in four digits and the
 // release in two.
 std::string text();
-// "011.0010.01": the same with the version in three digits.
+// "011.0010.01": the same with the version in three digits. The update check compares it with the
+// published version, and every exit writes it to SETUP_, so the two never differ.
 std::string paddedText();
 
 } // namespace saldora::app::version

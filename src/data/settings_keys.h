@@ -173,6 +173,21 @@ inline constexpr std::string_view file = "./VERSOES.INI";
 inline constexpr Setting version{"06", "ver", ""};
 } // namespace versoes
 
+// ---- Where the update check asks (program folder): the vendor's FTP server and its web site.
+// The shipped host does not exist, so the check ends silently until an office names its own. ---
+namespace atualiza {
+inline constexpr std::string_view file = "./ATUALIZA.INI";
+inline constexpr Setting host{"FTP", "Servidor", "ftp.saldora.invalid"};
+inline constexpr Setting port{"FTP", "Porta", "21"};
+inline constexpr Setting user{"FTP", "Usuario", "saldora"};
+inline constexpr Setting password{"FTP", "Senha", ""};
+inline constexpr Setting folder{"FTP", "Pasta", "public_html/VEXA"};
+// Seconds to connect and for each answer of the server, and for the whole transfer.
+inline constexpr Setting connectTimeout{"FTP", "TempoConexao", "10"};
+inline constexpr Setting transferTimeout{"FTP", "TempoTransferencia", "20"};
+inline constexpr Setting site{"Site", "Endereco", "www.saldora.invalid"};
+} // namespace atualiza
+
 // ---- Texts of the report preview and progress windows; "|" starts a new line ------------------
 namespace report_texts {
 inline constexpr std::string_view file = "CPCSRPTS.INI";

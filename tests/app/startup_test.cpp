@@ -138,7 +138,7 @@ TEST(Startup, TheFrameOpensForTheFirstUserAndItsClosingWritesTheSettingsFiles) {
 
     EXPECT_EQ(p.file("DUPLIX.INI"),
               "[Arquivo Zip]\r\nZipName=KVELT.ZIP\r\n[Sistema]\r\nNomeSistema=SALDORA\r\n");
-    EXPECT_EQ(p.file("SETUP_"), "[Sistema]\r\nVersao= 11.0010.01\r\n");
+    EXPECT_EQ(p.file("SETUP_"), "[Sistema]\r\nVersao=011.0010.01\r\n");
     std::string kvelt = p.file("KVELT.INI");
     EXPECT_EQ(kvelt.rfind("[Preserved]\r\nGLO:DefaultPath=./DADOS\r\nGLO:SetDefaultPath=1\r\n", 0),
               0u)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using saldora::testing::ChildProcess;
 using saldora::testing::TempFolder;
@@ -220,4 +222,36 @@ TEST(DataTool, TheStatementRunsBothPassesAndWritesTheFileItsExtensionNames) {
     // A wrong date is a wrong call.
     EXPECT_EQ(tool({"relatorio", dir.path(), "saldora", "--data-de", "31/02/2026", "--saida",
                     dir.file("x.pdf")}).first, 2);
+}
+
+TEST(DataTool, ExportWritesTheRegisterWithTheWindowsWriterAndRefusesAnUnknownField) {
+    TempFolder dir;
+    write(dir.file("in.csv"), kHeader + "ALFA,\"Açougue \"\"Boi\"\"\",,,,,,,,,1234.5\n"
+                                        "BETA,Mercado,,,,,,,,,-3\n");
+    ASSERT_EQ(tool({"load", dir.path(), "CADFIL1", dir.file("in.csv")}).first, 0);
+
+    // A field without "=format" takes its default; the header and the formats as in the window.
+    auto [code, out] = tool({"exporta", dir.path(), "--campos",
+                             "FIL1:CODFIL,fil1:descricao=S,FIL1:SLDATU=N", "--cabecalho",
+                             "--saida", dir.file("saida.csv")});
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("3 linha(s) em "), std::string::npos) << out;
+    std::ifstream in(dir.file("saida.csv"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string blanks(39, ' ');
+    EXPECT_EQ(text, "\"FIL1:CODFIL" + blanks + "\",\"FIL1:DESCRICAO" + std::string(36, ' ') +
+                        "\",\"FIL1:SLDATU" + blanks +
+                        "\"\r\n"
+                        "\"ALFA           \",\"A\xE7ougue \"\"Boi\"\"\",1234.5\r\n"
+                        "\"BETA           \",\"Mercado\",-3\r\n");
+
+    auto [unknown, why] = tool({"exporta", dir.path(), "--campos", "FIL1:CODFIL,FIL1:NOME",
+                                "--saida", dir.file("x.csv")});
+    EXPECT_EQ(unknown, 2);
+    EXPECT_NE(why.find("Campo desconhecido: \"FIL1:NOME\""), std::string::npos) << why;
+    auto [badFormat, why2] = tool({"exporta", dir.path(), "--campos", "FIL1:CODFIL=15",
+                                   "--saida", dir.file("x.csv")});
+    EXPECT_EQ(badFormat, 2);
+    EXPECT_NE(why2.find("deve começar com"), std::string::npos) << why2;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.csv")));
 }

@@ -1,7 +1,8 @@
 // Draws the pictures and icons the program names and writes them into the program folder:
 //   make_assets <program-folder>
 // Icons are small drawings with a glyph; the pictures are the login banner, the frame's tiled
-// background, the backup reminder's picture and the support button's picture.
+// background, the backup reminder's picture, the support button's picture and the update check's
+// notice picture.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -175,6 +176,33 @@ QImage headset() {
     return img;
 }
 
+// The update check's notice: a document with a downward arrow over a globe's meridians.
+QImage updates() {
+    QImage img(48, 48, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 255));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 90, 170), 2));
+    p.setBrush(QColor(210, 230, 250));
+    p.drawEllipse(QRectF(4, 4, 40, 40));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(16, 4, 16, 40));
+    p.drawLine(QPointF(4, 24), QPointF(44, 24));
+    QPainterPath arrow;
+    arrow.moveTo(19, 10);
+    arrow.lineTo(29, 10);
+    arrow.lineTo(29, 24);
+    arrow.lineTo(36, 24);
+    arrow.lineTo(24, 38);
+    arrow.lineTo(12, 24);
+    arrow.lineTo(19, 24);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(0, 100, 40), 1.5));
+    p.setBrush(QColor(40, 170, 70));
+    p.drawPath(arrow);
+    return img;
+}
+
 // GIF 87a with a 256-colour palette and plain codes: a clear code every 254 codes keeps the code
 // width at 9 bits, so no dictionary is ever needed.
 bool writeGif(const QImage& source, const QString& path) {
@@ -282,6 +310,7 @@ int main(int argc, char** argv) {
     QDir images(folder.filePath("../IMAGENS"));
     images.mkpath(".");
     ok &= writeGif(headset(), images.filePath("suporte.gif"));
+    ok &= writeGif(updates(), folder.filePath("Atualizacoes.gif"));
     if (!ok) std::fprintf(stderr, "make_assets: não foi possível gravar todas as figuras\n");
     return ok ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include "ledger/day_balance_audit.h"
 #include "ledger/day_balance_passes.h"
 #include "ledger/posting_import.h"
+#include "reports/client_export.h"
 #include "reports/report_texts.h"
 #include "reports/statement_report.h"
 
@@ -42,6 +43,8 @@ int usage() {
                  "[--cliente-ate CÓDIGO]\n"
                  "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
                  "--saida ARQUIVO\n"
+                 "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
+                 "[--cabecalho] --saida ARQUIVO\n"
                  "     saldora-dados picture <picture> <valor>...\n"
                  "     saldora-dados picture --parse <picture> <texto>...\n"
                  "     saldora-dados date <número|dd/mm/aaaa>\n";
@@ -492,6 +495,70 @@ int statement(const std::vector<std::string>& args) {
     return kOk;
 }
 
+// saldora-dados exporta <pasta> --campos "NOME[=FORMATO],..." [--cabecalho] --saida ARQUIVO
+// Writes the client register as ExportaClientes does, with the same writer; a field without a
+// format takes the one it starts with in the window.
+int exportRegister(const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    const std::string folder = args[0];
+    std::string fieldList, output;
+    bool header = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--cabecalho") header = true;
+        else if (args[i] == "--campos" && i + 1 < args.size()) fieldList = args[++i];
+        else if (args[i] == "--saida" && i + 1 < args.size()) output = args[++i];
+        else return usage();
+    }
+    if (fieldList.empty() || output.empty()) return usage();
+    std::vector<report::ExportField> fields;
+    for (size_t start = 0; start <= fieldList.size();) {
+        size_t comma = fieldList.find(',', start);
+        if (comma == std::string::npos) comma = fieldList.size();
+        std::string item = fieldList.substr(start, comma - start);
+        start = comma + 1;
+        const size_t equals = item.find('=');
+        const std::string name = item.substr(0, equals);
+        const report::ExportField* known = report::exportableField(name);
+        if (!known) {
+            std::cerr << "Campo desconhecido: \"" << name << "\". Campos:";
+            for (const auto& f : report::exportableFields()) std::cerr << " " << f.name;
+            std::cerr << "\n";
+            return kUsage;
+        }
+        report::ExportField field = *known;
+        if (equals != std::string::npos) {
+            auto format = cp1252::fromUtf8(item.substr(equals + 1));
+            if (!format) {
+                std::cerr << name << ": " << format.error().text << "\n";
+                return kUsage;
+            }
+            field.format = *format;
+        }
+        fields.push_back(std::move(field));
+    }
+    auto layout = report::ExportLayout::of(fields);
+    if (!layout) {
+        std::cerr << layout.error().text << "\n";
+        return kUsage;
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "Pasta não encontrada: " << folder << "\n";
+        return kFailure;
+    }
+    auto db = openExisting(folder, files::layouts::cadfil1());
+    if (!db) {
+        std::cerr << "CADFIL1: " << db.error().text << "\n";
+        return kFailure;
+    }
+    UnattendedMessages unattended; // failures to standard error; a failed write is not retried
+    setMessageService(&unattended);
+    auto lines = report::exportClients(**db, *layout, header, output);
+    setMessageService(nullptr);
+    if (!lines) return kFailure;
+    std::cout << *lines << " linha(s) em " << output << ".\n";
+    return kOk;
+}
+
 int pictures(std::vector<std::string> args) {
     bool parse = !args.empty() && args[0] == "--parse";
     if (parse) args.erase(args.begin());
@@ -565,6 +632,7 @@ int main(int argc, char** argv) {
     if (cmd == "load" && args.size() == 3) return load(args[0], args[1], args[2]);
     if (cmd == "lancar" && args.size() == 2) return post(args[0], args[1]);
     if (cmd == "relatorio") return statement(args);
+    if (cmd == "exporta") return exportRegister(args);
     if (cmd == "picture") return pictures(args);
     if (cmd == "date" && args.size() == 1) return dates(args[0]);
     return usage();
