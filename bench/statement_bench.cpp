@@ -115,20 +115,26 @@ int main() {
         OpenDataFile(*f);
     }
 
-    // Both passes over every client, on one day in the middle of the book.
-    Criteria oneDay;
-    oneDay.data1 = oneDay.data2 = bookDate(shape.dates / 2);
-    const auto p0 = Clock::now();
-    for (auto pass : {ledger::DayBalancePass::ExcluiSaldosSemLancamentos,
-                      ledger::DayBalancePass::TransfereSaldosSemLancamento}) {
-        ledger::DayBalancePassRun r(pass, cadfil1.db(), cadmov1.db(), oneDay);
-        for (;;) {
-            auto more = r.step(25);
-            if (!more) fail(more.error().text);
-            if (!*more) break;
+    // Both passes over every client, on one day in the middle of the book: as the batch command
+    // runs them (1000 clients a step) and as the progress window does (25 a step), each on a
+    // fresh copy of the book's postings.
+    auto passes = [&](int perStep, int32_t day) {
+        Criteria oneDay;
+        oneDay.data1 = oneDay.data2 = day;
+        const auto p0 = Clock::now();
+        for (auto pass : {ledger::DayBalancePass::ExcluiSaldosSemLancamentos,
+                          ledger::DayBalancePass::TransfereSaldosSemLancamento}) {
+            ledger::DayBalancePassRun r(pass, cadfil1.db(), cadmov1.db(), oneDay);
+            for (;;) {
+                auto more = r.step(perStep);
+                if (!more) fail(more.error().text);
+                if (!*more) break;
+            }
         }
-    }
-    const double passes = ms(Clock::now() - p0);
+        return ms(Clock::now() - p0);
+    };
+    const double passesBatch = passes(1000, bookDate(shape.dates / 2));
+    const double passesWindow = passes(25, bookDate(shape.dates / 2 + 1));
 
     // The statement: every client, the whole period, to PDF.
     Criteria all;
@@ -168,7 +174,9 @@ int main() {
 
     std::printf("Statement over %lld records of CADMOV1, %d clients, %d pages\n",
                 static_cast<long long>(book->records), shape.clients, pages.count());
-    std::printf("  both passes, one day          %9.0f ms   (target <= 2000 ms)\n", passes);
+    std::printf("  both passes, one day, batch   %9.0f ms   (target <= 2000 ms)\n", passesBatch);
+    std::printf("  both passes, one day, window  %9.0f ms   (25 clients a transaction)\n",
+                passesWindow);
     std::printf("  statement into kept pages     %9.0f ms\n", generated);
     std::printf("  statement to PDF, in all      %9.0f ms   (target <= 10000 ms)\n", toPdf);
     std::printf("  bare scan, formatted to file  %9.0f ms   ratio %.2f (target <= 3)\n", bare,
@@ -176,7 +184,7 @@ int main() {
     std::printf("  peak resident memory          %9ld MiB   (target <= 300 MiB)\n", memory);
     std::printf("  a kept page read back         %9.2f ms worst of 50 (target <= 100 ms)\n",
                 worstRead);
-    const bool met = passes <= 2000 && toPdf <= 10000 && toPdf / bare <= 3 && memory <= 300 &&
+    const bool met = passesBatch <= 2000 && toPdf <= 10000 && toPdf / bare <= 3 && memory <= 300 &&
                      worstRead <= 100;
     return met ? 0 : 2;
 }

@@ -131,45 +131,18 @@ TEST(ProcessWindow, CancelaAndEscEndAtOnceUnlessTheCallerDecidesOtherwise) {
     }
 }
 
-TEST(ProcessWindow, ThePassRunsAtTheSpeedOfTheBareWork) {
-    // Work of about a microsecond per record, two million records: the window may add only its
-    // events' cost (a generous bound; the benchmark gives the figure).
-    // The same work called batch by batch directly, then from the window.
-    volatile uint64_t sink = 0;
-    constexpr int64_t kRecords = 2'000'000;
-    int64_t done = 0;
-    auto work = [&](int n) {
-        for (int i = 0; i < n && done < kRecords; ++i, ++done) {
-            uint64_t x = sink;
-            for (int k = 0; k < 300; ++k)
-                x = x * 6364136223846793005ull + 1442695040888963407ull;
-            sink = x;
-        }
-        return Progress{done, done < kRecords};
-    };
-    QElapsedTimer bare;
-    bare.start();
-    while (work(25).more) {
-    }
-    const double bareMs = bare.nsecsElapsed() / 1e6;
-    done = 0;
-
+TEST(ProcessWindow, ALongPassRunsToItsEndThroughTheTimeSlices) {
+    // Two hundred thousand records in batches of 25: every record is handled once and the window
+    // completes. How fast, beside the bare work, is bench/process_bench's figure.
+    constexpr int64_t kRecords = 200'000;
+    int64_t done = 0, calls = 0;
     Workspace ws;
-    double inWorkMs = 0;
     auto* w = new ProcessWindow(options(kRecords), [&](int n) {
-        QElapsedTimer t;
-        t.start();
-        auto p = work(n);
-        inWorkMs += t.nsecsElapsed() / 1e6;
-        return p;
+        ++calls;
+        done = std::min(kRecords, done + n);
+        return Progress{done, done < kRecords};
     });
-    QElapsedTimer windowed;
-    windowed.start();
     EXPECT_EQ(runToEnd(ws, w, 60000), ui::result::Completed);
-    const double windowedMs = windowed.nsecsElapsed() / 1e6;
-    RecordProperty("bare_ms", std::to_string(bareMs));
-    RecordProperty("window_ms", std::to_string(windowedMs));
-    std::printf("bare %.0f ms, in the progress window %.0f ms (%.0f ms in the work)\n", bareMs,
-                windowedMs, inWorkMs);
-    EXPECT_LT(windowedMs, bareMs * 1.25 + 150);
+    EXPECT_EQ(done, kRecords);
+    EXPECT_EQ(calls, kRecords / 25);
 }
