@@ -66,12 +66,7 @@ Result<bool> Closing::step(int records) {
 
 namespace saldora::report {
 
-OutputOptions ClosingReport::outputOptions() {
-    OutputOptions o;
-    o.title = o.subject = kJobTitle;
-    o.author = "kvelt";
-    return o;
-}
+OutputOptions ClosingReport::outputOptions() { return OutputOptions::forJob(kJobTitle); }
 
 ClosingReport::ClosingReport(store::Database& cadmov1, int32_t data1, RunInfo run, PageStore& pages,
                              PageSize sheet)

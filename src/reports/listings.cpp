@@ -22,12 +22,7 @@ std::string Listing::pdfName() const {
     return std::string(jobTitle()) + ".PDF";
 }
 
-OutputOptions Listing::outputOptions() const {
-    OutputOptions o;
-    o.title = o.subject = jobTitle();
-    o.author = "kvelt";
-    return o;
-}
+OutputOptions Listing::outputOptions() const { return OutputOptions::forJob(jobTitle()); }
 
 Result<int64_t> Listing::total() {
     return file_.count(kind_ == Kind::Filiais ? Cadfil1::table() : Tabmov1::table());

@@ -10,6 +10,13 @@
 
 namespace saldora::report {
 
+OutputOptions OutputOptions::forJob(std::string jobTitle) {
+    OutputOptions o;
+    o.title = o.subject = std::move(jobTitle);
+    o.author = "kvelt";
+    return o;
+}
+
 OutputFile::~OutputFile() {
     if (!file_) return;
     std::fclose(file_);

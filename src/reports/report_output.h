@@ -11,6 +11,9 @@
 namespace saldora::report {
 
 struct OutputOptions {
+    // The program's reports: title and subject the job's title, author "kvelt".
+    static OutputOptions forJob(std::string jobTitle);
+
     // Document properties of the PDF (UTF-8): the report's job title, subject and author.
     std::string title, subject, author;
     // Folder of the pictures named by image items (blank: the current folder). Names are

@@ -2,12 +2,7 @@
 
 namespace saldora::report {
 
-OutputOptions StatementReport::outputOptions() {
-    OutputOptions o;
-    o.title = o.subject = kJobTitle;
-    o.author = "kvelt";
-    return o;
-}
+OutputOptions StatementReport::outputOptions() { return OutputOptions::forJob(kJobTitle); }
 
 StatementReport::StatementReport(store::Database& cadfil1, store::Database& cadmov1,
                                  store::Database& tabmov1, Criteria criteria, RunInfo run,

@@ -25,17 +25,6 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// Column (in characters) where `needle` ends on `line`; -1 when absent.
-long endColumn(const std::string& line, const std::string& needle) {
-    size_t at = line.find(needle);
-    if (at == std::string::npos) return -1;
-    // Characters, not bytes: count the UTF-8 lead bytes before the end.
-    long column = 0;
-    for (size_t i = 0; i < at + needle.size(); ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    return column;
-}
-
 class PdfOutput : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -108,8 +97,8 @@ TEST_F(PdfOutput, PassesTheCheckAndGivesTheTextsBackInReadingOrderWithFiguresAli
             if (l.find("Ação nº") == std::string::npos) continue;
             EXPECT_EQ(l.find(std::to_string(100 + detail)), l.find_first_not_of(' ')) << l;
             EXPECT_NE(l.find("Ação nº " + std::to_string(detail) + " "), std::string::npos) << l;
-            figureEnds.insert(endColumn(l, saldora::testing::sampleAmount(detail)));
-            EXPECT_GT(endColumn(l, "Débito"), endColumn(l, saldora::testing::sampleAmount(detail)));
+            figureEnds.insert(saldora::testing::endColumn(l, saldora::testing::sampleAmount(detail)));
+            EXPECT_GT(saldora::testing::endColumn(l, "Débito"), saldora::testing::endColumn(l, saldora::testing::sampleAmount(detail)));
             ++detail;
         }
         EXPECT_EQ(figureEnds.size(), 1u) << "right-aligned figures do not line up";

@@ -31,6 +31,16 @@ inline CommandResult runCommand(const std::string& command) {
     return r;
 }
 
+// Column (in characters) where `needle` ends on `line` of pdftotext's output; -1 when absent.
+inline long endColumn(const std::string& line, const std::string& needle) {
+    size_t at = line.find(needle);
+    if (at == std::string::npos) return -1;
+    long column = 0; // characters, not bytes: count the UTF-8 lead bytes before the end
+    for (size_t i = 0; i < at + needle.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
 inline bool haveProgram(const std::string& name) {
     return runCommand("command -v " + name + " >/dev/null 2>&1").status == 0;
 }

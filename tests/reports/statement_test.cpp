@@ -263,18 +263,11 @@ TEST(Statement, ToPdfWithItsPageHeaderFiguresAlignedAndColours) {
     // The credit of the posting ends where its title ends.
     std::istringstream in(text);
     long title = -1, figure = -1;
-    auto endOf = [](const std::string& line, const std::string& needle) -> long {
-        size_t at = line.find(needle);
-        if (at == std::string::npos) return -1;
-        long column = 0;
-        for (size_t i = 0; i < at + needle.size(); ++i)
-            if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-        return column;
-    };
+    using saldora::testing::endColumn;
     for (std::string line; std::getline(in, line);) {
-        if (title < 0 && line.find("Crédito") != std::string::npos) title = endOf(line, "Crédito");
+        if (title < 0 && line.find("Crédito") != std::string::npos) title = endColumn(line, "Crédito");
         if (figure < 0 && line.find("1.234,56") != std::string::npos)
-            figure = endOf(line, "1.234,56");
+            figure = endColumn(line, "1.234,56");
     }
     EXPECT_NE(title, -1);
     EXPECT_NEAR(figure, title, 1);
