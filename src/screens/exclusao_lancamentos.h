@@ -17,7 +17,6 @@ class QPushButton;
 namespace saldora::screens {
 
 class ExclusaoLancamentos : public ui::Screen {
-    Q_OBJECT
   public:
     using Scope = ledger::PostingDeletion::Scope;
     // What OK runs, modal to the window; `done` when it has ended.

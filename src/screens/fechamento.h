@@ -13,7 +13,6 @@ class QPushButton;
 namespace saldora::screens {
 
 class Fechamento : public ui::Screen {
-    Q_OBJECT
   public:
     // What OK runs with the date, modal to this window; `done` when it has ended.
     using Run = std::function<void(ui::Screen& window, int32_t data1, std::function<void()> done)>;

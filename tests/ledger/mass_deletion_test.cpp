@@ -40,7 +40,9 @@ struct Book {
         m.codfil = client;
         m.dtalanc = date;
         m.codmov = account;
-        m.saldoatual = Decimal::fromCents(std::string(account) == "999" ? saldo : 0);
+        const bool dayBalance = std::string(account) == "999";
+        m.saldoatual = Decimal::fromCents(dayBalance ? saldo : 0);
+        if (dayBalance) m.flagsaldo = files::kDayBalanceFlag;
         auto r = *toRecord(m);
         ASSERT_TRUE(cadmov1.db().add(r).ok());
     }

@@ -168,11 +168,11 @@ TEST(Fechamento, ADateWithoutRecordsGivesTheNoteAndNoPage) {
     globals().criteria.data1 = day(1, 1);
     auto* w = t.open(new screens::Fechamento);
     EXPECT_EQ(Windows::entry(w, "Data1")->text(), "01/01/2026");
-    t.box.answer(2); // print directly
+    t.box.answer(1); // preview
     Windows::button(w, "OkButton")->click();
     EXPECT_TRUE(Windows::waitFinished(w));
     ASSERT_FALSE(t.box.shown.empty());
-    EXPECT_EQ(t.box.shown.back().text, "Nada a Imprimir.");
+    EXPECT_EQ(t.box.shown.back().text, "Sem Previsão.");
 }
 
 TEST(ExclusaoLancamentos, TheGeneralWindowDeletesEveryClientsRangeAndCloses) {
