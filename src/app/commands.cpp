@@ -11,6 +11,10 @@
 #include "platform/programs.h"
 #include "screens/company_data.h"
 #include "screens/exporta_clientes.h"
+#include "screens/exclusao_lancamentos.h"
+#include "screens/fechamento.h"
+#include "screens/mass_deletion_run.h"
+#include "screens/report_runs.h"
 #include "screens/filtra_movimento.h"
 #include "screens/registers.h"
 #include "screens/seleciona_saldora.h"
@@ -58,6 +62,37 @@ void startStatement() {
         screens::runStatement(window, criteria, session().userName, std::move(done));
     });
     (new screens::SelecionaSaldora)->open();
+}
+
+void startClosing() {
+    screens::Fechamento::setRun(
+        [](ui::Screen& window, int32_t data1, std::function<void()> done) {
+            screens::runClosing(window, data1, session().userName, std::move(done));
+        });
+    (new screens::Fechamento)->open();
+}
+
+void startListing(report::Listing::Kind kind) {
+    screens::runListing(kind, session().userName);
+}
+
+// The deletion windows. The right is checked again when OK runs the deletion: it may have been
+// taken away (or another user logged in) since the window opened.
+void startDeletion(screens::ExclusaoLancamentos::Scope scope) {
+    screens::ExclusaoLancamentos::setRun([](ui::Screen& window,
+                                            screens::ExclusaoLancamentos::Scope scope,
+                                            const Criteria& criteria, std::function<void()> done) {
+        const Command* c = command(scope == screens::ExclusaoLancamentos::Scope::AllClients
+                                       ? ScreenId::DeleteAll
+                                       : ScreenId::DeleteOne);
+        if (!screens().allowed(*c)) {
+            security::ds_SecurityMessage("AccessRestricted");
+            done();
+            return;
+        }
+        screens::runDeletion(window, scope, criteria, [done](int64_t) { done(); });
+    });
+    (new screens::ExclusaoLancamentos(scope))->open();
 }
 
 void startPrinterSetup() {
@@ -108,7 +143,7 @@ const Command kCommands[] = {
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::Closing, .procedure = w::fechamento.data(), .text = "&4-Fechamento",
      .name = "ACADASTROS4FECHAMENTO", .tip = "Saldos anteriores + lançamentos = 0", .tree = C::Line,
-     .right = kCadastros},
+     .right = kCadastros, .start = startClosing},
 
     {.kind = C::Menu, .level = 1, .text = "&B-Editar", .name = "BEDITAR", .tree = C::Line},
     {.level = 2, .text = "C&ortar", .name = "CUT",
@@ -130,10 +165,12 @@ const Command kCommands[] = {
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::ClientListing, .procedure = "RelatorioFiliais",
      .text = "&1-Relação de Filiais", .name = "CRELATORIOS0RELACAODEFILIAIS",
-     .tip = "Listagem das filiais.", .tree = C::Line, .right = kRelatorios},
+     .tip = "Listagem das filiais.", .tree = C::Line, .right = kRelatorios,
+     .start = [] { startListing(report::Listing::Kind::Filiais); }},
     {.level = 2, .id = S::AccountListing, .procedure = "RelatorioContas",
      .text = "&2-Relação de Contas", .name = "CRELATORIOS2RELACAODECONTAS",
-     .tip = "Listagem do plano de contas.", .tree = C::Line, .right = kRelatorios},
+     .tip = "Listagem do plano de contas.", .tree = C::Line, .right = kRelatorios,
+     .start = [] { startListing(report::Listing::Kind::Contas); }},
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::Statement, .procedure = w::selecionaSaldora.data(), .text = "&3-Saldora",
      .name = "CRELATORIOS3SALDORA", .tip = "Movimento de Saldora.", .tree = C::Line,
@@ -145,10 +182,12 @@ const Command kCommands[] = {
      .name = "DOUTRASROTINAS1EXCLUSAODOSLANCAMENTOS", .tree = C::Line, .right = r::Exclusao},
     {.level = 3, .id = S::DeleteAll, .procedure = w::exclusaoLancamentosG.data(),
      .text = "&0-Geral", .name = "1EXCLUSAODOSLANCAMENTOS0GERAL", .tip = "Exclui por período.",
-     .tree = C::Line, .right = kExclusao},
+     .tree = C::Line, .right = kExclusao,
+     .start = [] { startDeletion(screens::ExclusaoLancamentos::Scope::AllClients); }},
     {.level = 3, .id = S::DeleteOne, .procedure = w::exclusaoLancamentos.data(),
      .text = "&1-Individual", .name = "1EXCLUSAODOSLANCAMENTOS1INDIVIDUAL",
-     .tip = "Exclui por período e por cliente.", .tree = C::Line, .right = kExclusao},
+     .tip = "Exclui por período e por cliente.", .tree = C::Line, .right = kExclusao,
+     .start = [] { startDeletion(screens::ExclusaoLancamentos::Scope::OneClient); }},
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::Wallpaper, .procedure = w::meuPapelParede.data(),
      .text = "&2-Meu Papel de Parede", .name = "MEUPAPELDEPAREDE", .tree = C::Line,

@@ -53,23 +53,35 @@ Result<std::optional<store::Record>> PostingDeletion::next() {
 std::optional<PostingDeletion::Stop> PostingDeletion::step(int records, bool& more) {
     more = false;
     if (ended_) return std::nullopt;
+    // The step's deletes are one transaction: one commit (one sync of the file) for the lot, and
+    // a step that fails leaves its records as they were.
+    store::Transaction group(cadmov1_);
+    if (!group.status()) {
+        ended_ = true;
+        return Stop{Failure::Delete, group.status().error()};
+    }
+    int64_t deleted = 0;
+    auto fail = [&](Failure failure, Error error) {
+        ended_ = true;
+        return Stop{failure, std::move(error)}; // the transaction rolls back
+    };
+    bool end = false;
     for (int i = 0; i < records; ++i) {
         auto r = next();
-        if (!r) {
-            ended_ = true;
-            return Stop{Failure::Read, r.error()};
-        }
+        if (!r) return fail(Failure::Read, r.error());
         if (!*r) {
-            ended_ = true;
-            return std::nullopt;
+            end = true;
+            break;
         }
-        if (Status removed = cadmov1_.remove(**r); !removed) {
-            ended_ = true;
-            return Stop{Failure::Delete, removed.error()};
-        }
-        ++deleted_;
+        if (Status removed = cadmov1_.remove(**r); !removed)
+            return fail(Failure::Delete, removed.error());
+        ++deleted;
     }
-    more = true;
+    if (Status committed = group.commit(); !committed)
+        return fail(Failure::Delete, committed.error());
+    deleted_ += deleted;
+    ended_ = end;
+    more = !end;
     return std::nullopt;
 }
 

@@ -2,8 +2,12 @@
 // Mass deletion of postings (ExcluiLancamentos_G and ExcluiLancamentos): every record of CADMOV1
 // — ordinary postings and day balances alike — dated from Data1 to Data2, of all clients or of
 // the one client Cliente1 (its code compared exactly, letter case included). Nothing is
-// recomputed: day balances after the range keep their stored balances. Each delete is its own
-// transaction, so a cancelled run keeps what it deleted and leaves the rest untouched.
+// recomputed: day balances after the range keep their stored balances.
+//
+// Each step's deletes are one transaction, all or nothing: a run stopped between steps keeps
+// what it deleted and leaves the rest untouched, and a step that fails leaves the file as the
+// step before left it. The progress window sizes a step to fill its time slice, so a long run
+// syncs the file once per slice instead of once per record.
 #include "data/globals.h"
 #include "data/result.h"
 #include "data/store.h"
@@ -29,8 +33,8 @@ class PostingDeletion {
 
     // The progress total: every record of CADMOV1.
     Result<int64_t> total();
-    // Deletes up to `records` records of the range. True while records are left; false at the
-    // end. A failure stops the run.
+    // Deletes up to `records` records of the range in one transaction; `more` is true while
+    // records may be left. A failure stops the run and rolls the step back.
     std::optional<Stop> step(int records, bool& more);
     int64_t recordsRead() const { return read_; }
     int64_t deleted() const { return deleted_; }

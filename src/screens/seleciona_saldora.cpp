@@ -6,6 +6,7 @@
 #include "data/text.h"
 #include "ledger/postings.h"
 #include "messages/qt_text.h"
+#include "screens/date_entry.h"
 #include "screens/registers.h"
 #include "ui/auto_entry.h"
 #include "ui/calendar.h"
@@ -28,11 +29,6 @@ namespace {
 SelecionaSaldora::Run& run() {
     static SelecionaSaldora::Run r;
     return r;
-}
-
-QString shownDate(int32_t day) {
-    auto text = picture::format("@d06", picture::Value(int64_t{day}));
-    return text ? shown(*text) : QString();
 }
 
 } // namespace
@@ -107,9 +103,9 @@ SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::sele
         });
     }
     connect(dateButton, &QPushButton::clicked, this,
-            [this, dateButton] { pickDate(data1_, dateButton, globals().criteria.data1); });
+            [this, dateButton] { pickDate(this, data1_, dateButton, globals().criteria.data1); });
     connect(dateButton2, &QPushButton::clicked, this,
-            [this, dateButton2] { pickDate(data2_, dateButton2, globals().criteria.data2); });
+            [this, dateButton2] { pickDate(this, data2_, dateButton2, globals().criteria.data2); });
 
     ok_ = ui::makeButton(this, "OkButton", "OK", "Confirma a ação", "ok.ico");
     cancel_ = ui::makeButton(this, "Cancel", "Cancela", "Cancela Esta Operação", "cancela.ico");
@@ -176,27 +172,6 @@ void SelecionaSaldora::callLookup(ClientEntry& c) {
             c.entry->setFocus();
             c.entry->selectAll();
         }
-    });
-}
-
-bool SelecionaSaldora::acceptDate(QLineEdit* entry, int32_t& value) {
-    auto bytes = cp1252::fromUtf8(entry->text().toStdString());
-    auto day = bytes ? picture::readPlain("@d06", *bytes) : Result<std::string>(bytes.error());
-    if (!day) {
-        ui::refuseEntry(entry, day.error().text);
-        return false;
-    }
-    value = day->empty() ? 0 : std::stoi(*day);
-    entry->setText(shownDate(value));
-    return true;
-}
-
-void SelecionaSaldora::pickDate(QLineEdit* entry, QPushButton* button, int32_t& value) {
-    if (!acceptDate(entry, value)) return;
-    ui::pickDate(this, value, ui::placementUnder(button), [this, entry, &value](int32_t chosen) {
-        value = chosen;
-        redisplay();
-        entry->setFocus();
     });
 }
 

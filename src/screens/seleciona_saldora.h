@@ -40,8 +40,6 @@ class SelecionaSaldora : public ui::Screen {
     };
     void acceptClient(ClientEntry& c);
     void callLookup(ClientEntry& c);
-    bool acceptDate(QLineEdit* entry, int32_t& value);
-    void pickDate(QLineEdit* entry, QPushButton* button, int32_t& value);
     void redisplay();
 
     ClientEntry clients_[2];

@@ -77,29 +77,7 @@ void runReport(ui::Screen& window, std::shared_ptr<Run> run) {
     job.jobTitle = report::StatementReport::kJobTitle;
     job.pdfName = report::StatementReport::kPdfName;
     job.output = report::StatementReport::outputOptions();
-    job.total = [statement]() -> int64_t {
-        auto total = statement->total();
-        return total ? *total : 0;
-    };
-    job.open = [statement] {
-        auto opened = statement->open();
-        if (!opened) {
-            FileWarning(warning::ViewOpen, "CADMOV1", {}, &opened.error());
-            return false;
-        }
-        return *opened;
-    };
-    job.step = [statement](int records) {
-        auto more = statement->step(records);
-        if (!more) {
-            // Read as if the file had ended.
-            FileWarning(warning::RecordAccess, "CADMOV1", {}, &more.error());
-            return false;
-        }
-        return *more;
-    };
-    job.recordsRead = [statement] { return statement->recordsRead(); };
-    job.finish = [statement] { statement->finish(); };
+    ui::plugIn(job, *statement, "CADMOV1");
     ui::runReport(window, std::move(job),
                   [run](const ui::ReportOutcome&) { run->done(run->statement->criteria()); });
 }

@@ -25,6 +25,7 @@ ProcessWindow::ProcessWindow(Options options, Work work)
     setSavesState(false);
     setClosable(false); // "Cancela" and Esc end it, through the caller's rules
     if (options_.recordsPerEvent < 1) options_.recordsPerEvent = 1;
+    batch_ = options_.recordsPerEvent;
 
     user_ = new QLabel(options_.userText, this);
     user_->setObjectName("UserString");
@@ -77,6 +78,7 @@ void ProcessWindow::show(int64_t done) {
 void ProcessWindow::slowDown() {
     options_.recordsPerEvent = 1;
     options_.timeSliceMs = 0;
+    options_.fillSlice = false;
 }
 
 void ProcessWindow::runEvent() {
@@ -85,10 +87,20 @@ void ProcessWindow::runEvent() {
     QElapsedTimer slice;
     slice.start();
     Progress p;
-    do {
-        p = work_(options_.recordsPerEvent);
+    if (options_.fillSlice) {
+        p = work_(batch_);
         show(p.done);
-    } while (p.more && !stopped_ && slice.elapsed() < options_.timeSliceMs);
+        const qint64 took = slice.elapsed();
+        if (took * 2 < options_.timeSliceMs && batch_ < (1 << 20))
+            batch_ *= 2;
+        else if (took > options_.timeSliceMs && batch_ > options_.recordsPerEvent)
+            batch_ /= 2;
+    } else {
+        do {
+            p = work_(options_.recordsPerEvent);
+            show(p.done);
+        } while (p.more && !stopped_ && slice.elapsed() < options_.timeSliceMs);
+    }
     inWork_ = false;
     if (!p.more && !stopped_) {
         line_->setText("Processo Completado");

@@ -47,6 +47,10 @@ class ProcessWindow : public Screen {
         int64_t total = 0;                     // the progress total
         int recordsPerEvent = 25;
         int timeSliceMs = 20; // batches follow each other within one event for this long
+        // One batch per event, its size grown or shrunk (a multiple of recordsPerEvent) so that
+        // it fills the time slice: for work whose batch is one transaction, so that a slice costs
+        // one commit.
+        bool fillSlice = false;
     };
     // Handles up to `records` records.
     using Work = std::function<Progress(int records)>;
@@ -84,6 +88,7 @@ class ProcessWindow : public Screen {
     QProgressBar* bar_;
     QPushButton* cancel_;
     int64_t done_ = 0;
+    int batch_ = 0; // the batch size of a work that fills its slice
     int percent_ = -1;
     int redraws_ = 0;
     bool stopped_ = false, inWork_ = false;

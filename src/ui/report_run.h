@@ -8,6 +8,7 @@
 // Direct printing sends each page to the printer as the report finishes it (the job goes out when
 // the run ends, and is dropped when it is cancelled); when copies are wanted the pages are kept and
 // printed once per copy at the end.
+#include "data/file_routines.h"
 #include "reports/page_store.h"
 #include "reports/report_output.h"
 #include "reports/report_texts.h"
@@ -45,6 +46,35 @@ struct ReportOutcome {
     bool completed = false; // read to the end without a cancel
     bool printed = false;   // pages went to the printer
 };
+
+// Plugs a report's reading into `job`: its total, open, step, progress and finish. The records are
+// read from `file` (the name the warnings show): a view that cannot be opened shows warning 36
+// and nothing prints; a read error shows warning 35 and the reading ends as if the file had ended.
+template <class Report> void plugIn(ReportJob& job, Report& report, const char* file) {
+    Report* r = &report;
+    job.total = [r]() -> int64_t {
+        auto total = r->total();
+        return total ? *total : 0;
+    };
+    job.open = [r, file] {
+        auto opened = r->open();
+        if (!opened) {
+            FileWarning(warning::ViewOpen, file, {}, &opened.error());
+            return false;
+        }
+        return *opened;
+    };
+    job.step = [r, file](int records) {
+        auto more = r->step(records);
+        if (!more) {
+            FileWarning(warning::RecordAccess, file, {}, &more.error());
+            return false;
+        }
+        return *more;
+    };
+    job.recordsRead = [r] { return r->recordsRead(); };
+    job.finish = [r] { r->finish(); };
+}
 
 // Runs `job` screen-modal to `opener`; `done` runs at the end. The job must outlive the run.
 void runReport(Screen& opener, ReportJob job, std::function<void(const ReportOutcome&)> done = {});

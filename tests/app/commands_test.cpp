@@ -268,7 +268,9 @@ TEST(Commands, TheFramesMenusToolbarAndTreeAreBuiltFromTheTable) {
 
     // Built and still to come, as they stand today.
     expectEverywhere(byName("ACADASTROS2CONTAS"), true);
-    expectEverywhere(byName("ACADASTROS4FECHAMENTO"), false);
+    expectEverywhere(byName("ACADASTROS4FECHAMENTO"), true);
+    expectEverywhere(byName("CRELATORIOS0RELACAODEFILIAIS"), true);
+    expectEverywhere(byName("1EXCLUSAODOSLANCAMENTOS0GERAL"), true);
     expectEverywhere(byName("CRELATORIOS3SALDORA"), true);
     expectEverywhere(byName("MENUSTYLESVISTABLACK"), false);
     expectEverywhere(byName("ROTINAPRINCIPAL"), true);

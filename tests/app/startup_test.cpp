@@ -124,7 +124,8 @@ TEST(Startup, TheFrameOpensForTheFirstUserAndItsClosingWritesTheSettingsFiles) {
     // The quick-access window opens with the frame; screens still to come are disabled.
     ASSERT_TRUE(p.waitFor([] { return app::AcessoRapido::openWindow() != nullptr; }));
     EXPECT_TRUE(frame->action("ACADASTROS2CONTAS")->isEnabled());
-    EXPECT_FALSE(frame->action("ACADASTROS4FECHAMENTO")->isEnabled());
+    EXPECT_TRUE(frame->action("ACADASTROS4FECHAMENTO")->isEnabled());
+    EXPECT_FALSE(frame->action("MENUSTYLESVISTABLACK")->isEnabled());
     EXPECT_TRUE(frame->action("SOBREOSISTEMA")->isEnabled());
     EXPECT_FALSE(frame->toolButton("TBARBRWTOP")->isEnabled());
     EXPECT_TRUE(frame->toolButton("BSETUP")->isEnabled());

@@ -3,6 +3,7 @@
 #include "data/file_names.h"
 #include "data/file_routines.h"
 #include "data/files.h"
+#include "ledger/day_balance.h"
 #include "ledger/mass_deletion.h"
 #include "support/temp_folder.h"
 
@@ -34,12 +35,14 @@ struct Book {
             }
     }
     ~Book() { CloseDataFile(cadmov1); }
-    void add(const char* client, int32_t date, const char* account) {
+    void add(const char* client, int32_t date, const char* account, int64_t saldo = 1000) {
         Cadmov1 m;
         m.codfil = client;
         m.dtalanc = date;
         m.codmov = account;
-        m.saldoatual = Decimal::fromCents(std::string(account) == "999" ? 1000 : 0);
+        const bool dayBalance = std::string(account) == "999";
+        m.saldoatual = Decimal::fromCents(dayBalance ? saldo : 0);
+        if (dayBalance) m.flagsaldo = files::kDayBalanceFlag;
         auto r = *toRecord(m);
         ASSERT_TRUE(cadmov1.db().add(r).ok());
     }
@@ -150,4 +153,43 @@ TEST(MassDeletion, StoppingMidwayKeepsWhatWasDeletedAndAFailedDeleteStops) {
     EXPECT_FALSE(more);
     (*other)->rollback();
     EXPECT_EQ(b.left().size(), 19u);
+}
+
+TEST(MassDeletion, BalancesBroughtForwardAfterADeletionComeFromWhatIsLeft) {
+    Book b;
+    // GAMA's day balances grow: 100,00 at the end of 2024, then 250,00, 400,00 and 500,00.
+    const int32_t dates[] = {day(31, 12, 2024), day(10, 3), day(20, 11), day(2, 1, 2026)};
+    const int64_t saldos[] = {10000, 25000, 40000, 50000};
+    for (int i = 0; i < 4; ++i) {
+        b.add("GAMA", dates[i], "001");
+        b.add("GAMA", dates[i], "999", saldos[i]);
+    }
+    auto broughtForward = [&](int32_t date) {
+        return ledger::CalculaSaldoAnterior(b.cadmov1.db(), "GAMA", date)->cents();
+    };
+    ASSERT_EQ(broughtForward(day(1, 6)), 25000);
+    Criteria c;
+    c.cliente1 = "GAMA";
+    c.data1 = day(1, 1);
+    c.data2 = day(31, 12);
+    PostingDeletion year(b.cadmov1.db(), PostingDeletion::Scope::OneClient, c);
+    bool more = true;
+    while (more)
+        ASSERT_FALSE(year.step(25, more));
+    EXPECT_EQ(year.deleted(), 4);
+    // After the range: the stored balance of 2026 still counts what was deleted.
+    EXPECT_EQ(broughtForward(day(3, 1, 2026)), 50000);
+    // Inside the range: from the last day balance before it.
+    EXPECT_EQ(broughtForward(day(1, 6)), 10000);
+    EXPECT_EQ(**ledger::VerificaLancamentoPosterior(b.cadmov1.db(), "GAMA", day(1, 6)),
+              day(2, 1, 2026));
+
+    // Up to the client's latest date: postings may be entered again after what remains.
+    c.data2 = day(31, 12, 2026);
+    PostingDeletion rest(b.cadmov1.db(), PostingDeletion::Scope::OneClient, c);
+    more = true;
+    while (more)
+        ASSERT_FALSE(rest.step(25, more));
+    EXPECT_EQ(rest.deleted(), 2);
+    EXPECT_FALSE(*ledger::VerificaLancamentoPosterior(b.cadmov1.db(), "GAMA", day(1, 6)));
 }

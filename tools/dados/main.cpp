@@ -1,6 +1,6 @@
 // saldora-dados: checks, repairs, dumps and loads the record files of a data folder, posts a file
-// of postings as the posting windows do, prints the statement as the statement window does, and
-// shows how pictures and dates come out. Messages in
+// of postings as the posting windows do, prints the reports as their windows do, deletes postings
+// as the mass-deletion windows do, and shows how pictures and dates come out. Messages in
 // Portuguese; exit 0 on success, 1 on a failure or damage found (or a refused row), 2 on a wrong
 // call.
 #include "data/csv.h"
@@ -15,10 +15,14 @@
 #include "ledger/day_balance_audit.h"
 #include "ledger/day_balance_passes.h"
 #include "ledger/posting_import.h"
+#include "ledger/mass_deletion.h"
 #include "reports/client_export.h"
+#include "reports/closing.h"
+#include "reports/listings.h"
 #include "reports/report_texts.h"
 #include "reports/statement_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +49,11 @@ int usage() {
                  "--saida ARQUIVO\n"
                  "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
                  "[--cabecalho] --saida ARQUIVO\n"
+                 "     saldora-dados relatorio <pasta> fechamento --data dd/mm/aaaa [--usuario NOME] "
+                 "--saida ARQUIVO\n"
+                 "     saldora-dados relatorio <pasta> filiais|contas [--usuario NOME] --saida ARQUIVO\n"
+                 "     saldora-dados exclui <pasta> --data-de dd/mm/aaaa --data-ate dd/mm/aaaa "
+                 "[--cliente CÓDIGO]\n"
                  "     saldora-dados picture <picture> <valor>...\n"
                  "     saldora-dados picture --parse <picture> <texto>...\n"
                  "     saldora-dados date <número|dd/mm/aaaa>\n";
@@ -396,23 +405,25 @@ int post(const std::string& folder, const std::string& csvPath) {
     return report.refused.empty() ? kOk : kFailure;
 }
 
-// saldora-dados relatorio <pasta> saldora [--cliente-de C] [--cliente-ate C] [--data-de d]
-//   [--data-ate d] [--usuario NOME] --saida ARQUIVO
-// Runs what the statement window's OK runs: both preparation passes over every client, then the
-// statement, written as PDF, HTML or text by the output file's extension.
-int statement(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args[1] != "saldora") return usage();
-    const std::string folder = args[0];
+// The options of `relatorio` and `exclui`, "--name value" pairs; `allowed` names those the
+// command takes. False (after a message) on a wrong call or a bad value.
+struct Options {
     Criteria criteria;
     std::string user, output;
-    for (size_t i = 2; i < args.size(); i += 2) {
-        if (i + 1 >= args.size()) return usage();
+};
+
+bool readOptions(const std::vector<std::string>& args, size_t from,
+                 const std::vector<std::string>& allowed, Options& o) {
+    for (size_t i = from; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return false;
         const std::string& option = args[i];
         const std::string& value = args[i + 1];
-        auto code = [&](std::string& to) {
+        if (std::find(allowed.begin(), allowed.end(), option) == allowed.end()) return false;
+        auto code = [&](std::string& to, bool upper) {
             auto bytes = cp1252::fromUtf8(value);
             if (!bytes) return false;
-            to = cp1252::upper(fixed::fit(*bytes, 15));
+            to = fixed::fit(*bytes, 15);
+            if (upper) to = cp1252::upper(to);
             return true;
         };
         auto day = [&](int32_t& to) {
@@ -422,42 +433,106 @@ int statement(const std::vector<std::string>& args) {
             return true;
         };
         bool ok = true;
-        if (option == "--cliente-de") ok = code(criteria.cliente1);
-        else if (option == "--cliente-ate") ok = code(criteria.cliente2);
-        else if (option == "--data-de") ok = day(criteria.data1);
-        else if (option == "--data-ate") ok = day(criteria.data2);
+        if (option == "--cliente-de") ok = code(o.criteria.cliente1, true);
+        else if (option == "--cliente-ate") ok = code(o.criteria.cliente2, true);
+        else if (option == "--cliente") ok = code(o.criteria.cliente1, false); // compared exactly
+        else if (option == "--data-de" || option == "--data") ok = day(o.criteria.data1);
+        else if (option == "--data-ate") ok = day(o.criteria.data2);
         else if (option == "--usuario") {
             auto bytes = cp1252::fromUtf8(value);
             ok = bool(bytes);
-            if (ok) user = fixed::fit(*bytes, 40);
-        } else if (option == "--saida") output = value;
-        else return usage();
+            if (ok) o.user = fixed::fit(*bytes, 40);
+        } else if (option == "--saida") o.output = value;
         if (!ok) {
             std::cerr << "Valor inválido para " << option << ": " << value << "\n";
-            return kUsage;
+            return false;
         }
     }
-    if (output.empty()) return usage();
+    return true;
+}
+
+// The data files of a command, open while it lives.
+struct Files {
+    DataFile cadfil1{files::layouts::cadfil1()}, tabmov1{files::layouts::tabmov1()},
+        cadmov1{files::layouts::cadmov1()};
+    UnattendedMessages unattended;
+    explicit Files(const std::string& folder) {
+        setMessageService(&unattended);
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
+            f->setLocation(folder);
+            OpenDataFile(*f);
+        }
+    }
+    ~Files() {
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
+        setMessageService(nullptr);
+    }
+};
+
+// Prints a report to the end and writes its pages by the output file's extension; nothing to
+// print: "Nada a Imprimir." on standard error, no file.
+template <class Report>
+int printReport(Report& report, report::PageStore& pages, const report::OutputOptions& options,
+                const std::string& output) {
+    auto opened = report.open();
+    if (!opened || !*opened) {
+        if (!opened) std::cerr << opened.error().text << "\n";
+        std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
+        return kFailure;
+    }
+    for (;;) {
+        auto more = report.step(1000);
+        if (!more) std::cerr << more.error().text << "\n";
+        if (!more || !*more) break;
+    }
+    report.finish();
+    if (Status written = report::writeReport(pages, {}, output, options); !written) {
+        std::cerr << "Não foi possível gravar " << output << ": " << written.error().text << "\n";
+        return kFailure;
+    }
+    std::cout << pages.count() << " página(s) em " << output << "; " << report.recordsRead()
+              << " registro(s).\n";
+    return kOk;
+}
+
+// saldora-dados relatorio <pasta> saldora|fechamento|filiais|contas [options] --saida ARQUIVO
+// Runs what the report's window or menu item runs, with the same code (for the statement: both
+// preparation passes over every client first), written as PDF, HTML or text by the output
+// file's extension. The logo is LOGO.BMP of the current folder.
+int reportCommand(const std::vector<std::string>& args) {
+    if (args.size() < 2) return usage();
+    const std::string folder = args[0], which = args[1];
+    std::vector<std::string> allowed{"--usuario", "--saida"};
+    if (which == "saldora")
+        allowed.insert(allowed.end(), {"--cliente-de", "--cliente-ate", "--data-de", "--data-ate"});
+    else if (which == "fechamento")
+        allowed.push_back("--data");
+    else if (which != "filiais" && which != "contas")
+        return usage();
+    Options o;
+    if (!readOptions(args, 2, allowed, o) || o.output.empty()) return usage();
     if (!std::filesystem::is_directory(folder)) {
         std::cerr << "Pasta não encontrada: " << folder << "\n";
         return kFailure;
     }
-    UnattendedMessages unattended;
-    setMessageService(&unattended);
-    DataFile cadfil1(files::layouts::cadfil1()), tabmov1(files::layouts::tabmov1()),
-        cadmov1(files::layouts::cadmov1());
-    for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
-        f->setLocation(folder);
-        OpenDataFile(*f);
+    Files f(folder);
+    report::PageStore pages;
+    const report::RunInfo info{o.user, date::today(), clock_time::now()};
+    if (which == "fechamento") {
+        report::ClosingReport closing(f.cadmov1.db(), o.criteria.data1, info, pages);
+        return printReport(closing, pages, report::ClosingReport::outputOptions(), o.output);
     }
-    auto close = [&] {
-        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
-        setMessageService(nullptr);
-    };
+    if (which == "filiais" || which == "contas") {
+        const bool clients = which == "filiais";
+        report::Listing listing(clients ? report::Listing::Kind::Filiais
+                                        : report::Listing::Kind::Contas,
+                                clients ? f.cadfil1.db() : f.tabmov1.db(), info, pages);
+        return printReport(listing, pages, listing.outputOptions(), o.output);
+    }
     // The preparation passes: a failure ends its pass, and the statement still runs.
     for (auto pass : {ledger::DayBalancePass::ExcluiSaldosSemLancamentos,
                       ledger::DayBalancePass::TransfereSaldosSemLancamento}) {
-        ledger::DayBalancePassRun run(pass, cadfil1.db(), cadmov1.db(), criteria);
+        ledger::DayBalancePassRun run(pass, f.cadfil1.db(), f.cadmov1.db(), o.criteria);
         for (;;) {
             auto more = run.step(1000);
             if (!more) {
@@ -467,32 +542,48 @@ int statement(const std::vector<std::string>& args) {
             if (!*more) break;
         }
     }
-    report::PageStore pages;
-    report::RunInfo info{user, date::today(), clock_time::now()};
-    report::StatementReport statement(cadfil1.db(), cadmov1.db(), tabmov1.db(), criteria, info,
-                                      pages);
-    auto opened = statement.open();
-    if (!opened || !*opened) {
-        if (!opened) std::cerr << opened.error().text << "\n";
-        close();
-        std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
+    report::StatementReport statement(f.cadfil1.db(), f.cadmov1.db(), f.tabmov1.db(), o.criteria,
+                                      info, pages);
+    return printReport(statement, pages, report::StatementReport::outputOptions(), o.output);
+}
+
+// saldora-dados exclui <pasta> --data-de d --data-ate d [--cliente CÓDIGO]
+// The deletion process of the mass-deletion windows: every record of the range, of all clients
+// or of the one client (its code compared exactly).
+int deleteCommand(const std::vector<std::string>& args) {
+    if (args.empty()) return usage();
+    const std::string folder = args[0];
+    Options o;
+    auto given = [&](const char* option) {
+        return std::find(args.begin() + 1, args.end(), option) != args.end();
+    };
+    const bool dates = given("--data-de") && given("--data-ate");
+    if (!readOptions(args, 1, {"--data-de", "--data-ate", "--cliente"}, o) || !dates)
+        return usage();
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "Pasta não encontrada: " << folder << "\n";
         return kFailure;
     }
-    for (;;) {
-        auto more = statement.step(1000);
-        if (!more) std::cerr << more.error().text << "\n";
-        if (!more || !*more) break;
+    const bool oneClient = given("--cliente");
+    Files f(folder);
+    ledger::PostingDeletion deletion(f.cadmov1.db(),
+                                     oneClient ? ledger::PostingDeletion::Scope::OneClient
+                                               : ledger::PostingDeletion::Scope::AllClients,
+                                     o.criteria);
+    bool more = true;
+    int result = kOk;
+    while (more) {
+        if (auto stop = deletion.step(10000, more)) {
+            const Message m =
+                stop->failure == ledger::PostingDeletion::Failure::Delete
+                    ? warningMessage(warning::PutOrDelete, "Process:View", "Delete", &stop->error)
+                    : warningMessage(warning::RecordAccess, "CADMOV1", {}, &stop->error);
+            std::cerr << m.text << "\n";
+            result = kFailure;
+        }
     }
-    statement.finish();
-    close();
-    auto options = report::StatementReport::outputOptions(); // LOGO.BMP from the current folder
-    if (Status written = report::writeReport(pages, {}, output, options); !written) {
-        std::cerr << "Não foi possível gravar " << output << ": " << written.error().text << "\n";
-        return kFailure;
-    }
-    std::cout << pages.count() << " página(s) em " << output << "; " << statement.recordsRead()
-              << " registro(s).\n";
-    return kOk;
+    std::cout << deletion.deleted() << " registro(s) excluído(s).\n";
+    return result;
 }
 
 // saldora-dados exporta <pasta> --campos "NOME[=FORMATO],..." [--cabecalho] --saida ARQUIVO
@@ -631,7 +722,8 @@ int main(int argc, char** argv) {
     if (cmd == "dump" && args.size() == 4 && args[2] == "--key") return dump(args[0], args[1], args[3]);
     if (cmd == "load" && args.size() == 3) return load(args[0], args[1], args[2]);
     if (cmd == "lancar" && args.size() == 2) return post(args[0], args[1]);
-    if (cmd == "relatorio") return statement(args);
+    if (cmd == "relatorio") return reportCommand(args);
+    if (cmd == "exclui") return deleteCommand(args);
     if (cmd == "exporta") return exportRegister(args);
     if (cmd == "picture") return pictures(args);
     if (cmd == "date" && args.size() == 1) return dates(args[0]);

@@ -1,0 +1,43 @@
+#include "screens/date_entry.h"
+
+#include "data/picture.h"
+#include "data/text.h"
+#include "messages/qt_text.h"
+#include "ui/calendar.h"
+#include "ui/entry_check.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace saldora::screens {
+
+QString shownDate(int32_t day) {
+    auto text = picture::format("@d06", picture::Value(int64_t{day}));
+    return text ? shown(*text) : QString();
+}
+
+bool acceptDate(QLineEdit* entry, int32_t& value) {
+    auto bytes = cp1252::fromUtf8(entry->text().toStdString());
+    auto day = bytes ? picture::readPlain("@d06", *bytes) : Result<std::string>(bytes.error());
+    if (!day) {
+        ui::refuseEntry(entry, day.error().text);
+        return false;
+    }
+    value = day->empty() ? 0 : std::stoi(*day);
+    entry->setText(shownDate(value));
+    return true;
+}
+
+void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t& value) {
+    if (!acceptDate(entry, value)) return;
+    QPointer<QLineEdit> shownIn(entry);
+    ui::pickDate(window, value, ui::placementUnder(button), [shownIn, &value](int32_t chosen) {
+        value = chosen;
+        if (!shownIn) return;
+        shownIn->setText(shownDate(value));
+        shownIn->setFocus();
+    });
+}
+
+} // namespace saldora::screens

@@ -1,0 +1,26 @@
+#pragma once
+// The date entries of the criteria windows (`@d06`): shown, read back when accepted, and the
+// calendar of their date button, opened just below the button. The value is one of the shared
+// criteria (Data1, Data2), so a date chosen in one window is the default of the next.
+#include <QString>
+
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+
+namespace saldora::ui {
+class Screen;
+}
+
+namespace saldora::screens {
+
+QString shownDate(int32_t day);
+// Reads the entry through its picture into `value` and shows it again; an impossible date is
+// refused in the entry and leaves `value` alone.
+bool acceptDate(QLineEdit* entry, int32_t& value);
+// The date button: accepts the entry, then the calendar on its date; the chosen date is shown
+// and the focus goes back to the entry.
+void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t& value);
+
+} // namespace saldora::screens

@@ -1,0 +1,79 @@
+#include "screens/fechamento.h"
+
+#include "data/date_time.h"
+#include "data/globals.h"
+#include "screens/date_entry.h"
+#include "ui/entry_check.h"
+#include "ui/pictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace saldora::screens {
+namespace {
+
+Fechamento::Run& run() {
+    static Fechamento::Run r;
+    return r;
+}
+
+} // namespace
+
+void Fechamento::setRun(Run r) {
+    run() = std::move(r);
+}
+
+Fechamento::Fechamento() : Screen("Fechamento") {
+    setWindowTitle("Fechamento");
+    setResizable(false);
+    int32_t& data1 = globals().criteria.data1;
+    if (data1 == 0) data1 = date::today();
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName("Panel1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(panel);
+    auto* prompt = new QLabel("Data:", panel);
+    prompt->setObjectName("Prompt2");
+    data1_ = new QLineEdit(panel);
+    data1_->setObjectName("Data1");
+    data1_->setMaxLength(10);
+    auto* dateButton = ui::makeButton(panel, "DateButton", {}, "Select date", "DATEPOP.ICO");
+    row->addWidget(prompt);
+    row->addWidget(data1_);
+    row->addWidget(dateButton);
+    ui::onAccepted(data1_, [this] {
+        if (!running_) acceptDate(data1_, globals().criteria.data1);
+    });
+    connect(dateButton, &QPushButton::clicked, this,
+            [this, dateButton] { pickDate(this, data1_, dateButton, globals().criteria.data1); });
+
+    auto* ok = ui::makeButton(this, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
+    auto* cancel = ui::makeButton(this, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");
+    ok->setDefault(true);
+    cancel->setFocusPolicy(Qt::ClickFocus); // out of the Tab order
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Fechamento::confirm);
+    connect(cancel, &QPushButton::clicked, this, [this] { finish(ui::result::Cancelled); });
+    data1_->setText(shownDate(data1));
+}
+
+void Fechamento::confirm() {
+    if (openChildScreen() || running_) return;
+    if (!acceptDate(data1_, globals().criteria.data1)) return;
+    if (!run()) return;
+    running_ = true;
+    run()(*this, globals().criteria.data1, [this] { finish(ui::result::Completed); });
+}
+
+} // namespace saldora::screens
