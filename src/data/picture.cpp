@@ -620,6 +620,31 @@ Result<int> width(std::string_view pictureText) {
 }
 
 std::string format(const Picture& p, const Value& value) {
+    // Money and whole numbers straight into the layout (reports show a million of them), the
+    // rest through their plain text.
+    if (p.kind == Kind::Number) {
+        auto direct = [&](bool negative, uint64_t whole, std::string frac) {
+            Number n;
+            n.negative = negative;
+            if (whole != 0) n.whole = std::to_string(whole);
+            n.frac = std::move(frac);
+            if (n.isZero()) n.negative = false;
+            return layoutNumber(p, n).value_or(hashes(p));
+        };
+        if (auto d = std::get_if<Decimal>(&value); d && p.places == Decimal::kPlaces) {
+            const int64_t c = d->cents();
+            const uint64_t magnitude =
+                c < 0 ? 0 - static_cast<uint64_t>(c) : static_cast<uint64_t>(c);
+            const char frac[] = {static_cast<char>('0' + magnitude % 100 / 10),
+                                 static_cast<char>('0' + magnitude % 10), 0};
+            return direct(c < 0, magnitude / 100, frac);
+        }
+        if (auto i = std::get_if<int64_t>(&value); i && p.places == 0) {
+            const uint64_t magnitude =
+                *i < 0 ? 0 - static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i);
+            return direct(*i < 0, magnitude, {});
+        }
+    }
     return show(p, plainOf(value)).value_or(hashes(p));
 }
 

@@ -371,3 +371,24 @@ TEST(PictureFormat, PlainValuesFromTheDataTool) {
     EXPECT_FALSE(picture::formatPlain("@N", "1").ok());
     EXPECT_EQ(picture::readPlain("@Nx", "1").error().code, picture::kBadPicture);
 }
+
+TEST(PictureFormat, MoneyAndWholeNumbersComeOutAsTheirPlainTextDoes) {
+    // Amounts and counts are laid out directly; the result must be what their plain text gives.
+    const std::vector<int64_t> values = {0,         1,          -1,          7,         -99,
+                                         100,       -100,       123456,      -1234567,  99999999999,
+                                         -99999999999, 100000000000, 5005,   -60};
+    for (const char* text : {"@n-14.`2", "@n-14.`2b", "@n14.`2", "@N9.2", "@n*12.2", "@n03",
+                             "@N-6", "@n06b"}) {
+        auto p = picture::parse(text);
+        ASSERT_TRUE(p.ok()) << text;
+        for (int64_t v : values) {
+            const picture::Value value = p->places == 2 ? picture::Value(Decimal::fromCents(v))
+                                                        : picture::Value(v);
+            const std::string plain = p->places == 2 ? Decimal::fromCents(v).toString()
+                                                     : std::to_string(v);
+            auto expected = picture::formatPlain(text, plain);
+            ASSERT_TRUE(expected.ok()) << text << " " << plain;
+            EXPECT_EQ(picture::format(*p, value), *expected) << text << " " << plain;
+        }
+    }
+}
