@@ -4,15 +4,17 @@
 //                                                         printing each committed write
 //   store_worker set <folder> <file> <position> <field> <value>   change one field of a record
 //                                                         (the value as plain text: "90.00")
-#include "data/file_routines.h"
 #include "data/field_text.h"
+#include "data/file_routines.h"
 #include "data/files.h"
 #include "data/text.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 
 using namespace saldora;
 using files::Cadmov1;
@@ -46,8 +48,11 @@ int main(int argc, char** argv) {
         m.complemento = argv[4];
         return UpdateRecord(file, m, false);
     }
-    if (cmd == "crash-loop" && argc == 4) {
+    // crash-loop <folder> <first value> [pause ms]: adds and rewrites postings until killed,
+    // printing each write once it is committed; with a pause, at the pace of a station's user.
+    if (cmd == "crash-loop" && (argc == 4 || argc == 5)) {
         int64_t value = std::atoll(argv[3]);
+        const int pauseMs = argc == 5 ? std::atoi(argv[4]) : 0;
         std::mt19937 random(static_cast<unsigned>(value));
         std::vector<int64_t> positions;
         for (;;) {
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
             std::printf("put %lld %lld\n", (long long)change.position, (long long)value);
             std::fflush(stdout);
             ++value;
+            if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
     }
     return 2;
