@@ -23,8 +23,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -272,4 +274,57 @@ TEST(ExclusaoLancamentos, CancelaInTheProgressWindowKeepsWhatIsGone) {
     const size_t left = t.left().size();
     EXPECT_EQ(left, 20027u - read);
     EXPECT_GT(left, 0u);
+}
+
+// Pictures for a person to look at, written to the folder named by SALDORA_SHOTS when it is set
+// (run under a real display): both windows, and the closing and the clients listing previewed.
+TEST(Fechamento, Screenshots) {
+    const char* shots = std::getenv("SALDORA_SHOTS");
+    if (!shots) GTEST_SKIP() << "SALDORA_SHOTS is not set";
+    Windows t;
+    t.area.resize(1280, 960);
+    t.area.window()->move(0, 0);
+    std::filesystem::copy_file(std::string(SALDORA_BINARY_DIR) + "/programa/LOGO.BMP",
+                               t.cwd.path() / "LOGO.BMP");
+    auto shoot = [&](const char* name) {
+        QTest::qWait(300);
+        QPixmap shot = t.area.screen()->grabWindow(t.area.window()->winId());
+        ASSERT_TRUE(shot.save(QString(shots) + "/" + name));
+    };
+    auto previewed = [&](ui::Screen* opener, const char* name) {
+        ui::ReportPreview* preview = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (auto* sub : t.area.subWindowList())
+                    if (auto* p = qobject_cast<ui::ReportPreview*>(sub->widget())) preview = p;
+                return preview != nullptr;
+            },
+            20000));
+        preview->frameWindow()->showMaximized();
+        QTest::qWait(200);
+        preview->setZoom(1.0);
+        shoot(name);
+        preview->finish(ui::result::Cancelled);
+        QTest::qWait(100);
+        (void)opener;
+    };
+
+    auto* closing = t.open(new screens::Fechamento);
+    Windows::entry(closing, "Data1")->setText("10/03/2026");
+    shoot("closing_window.png");
+    t.box.answer(1);
+    Windows::button(closing, "OkButton")->click();
+    previewed(closing, "closing_preview.png");
+
+    auto* deletion = t.open(new screens::ExclusaoLancamentos(Scope::OneClient));
+    Windows::entry(deletion, "Cliente1")->setText("ALFA");
+    shoot("deletion_individual_window.png");
+    deletion->finish(ui::result::Cancelled);
+    auto* general = t.open(new screens::ExclusaoLancamentos(Scope::AllClients));
+    shoot("deletion_general_window.png");
+    general->finish(ui::result::Cancelled);
+
+    t.box.answer(1);
+    screens::runListing(report::Listing::Kind::Filiais, "Operador");
+    previewed(nullptr, "clients_listing_preview.png");
 }
