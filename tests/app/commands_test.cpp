@@ -4,6 +4,8 @@
 
 #include "app/commands.h"
 #include "security/component.h"
+#include "ui/process_window.h"
+#include "ui/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -410,5 +413,49 @@ TEST(Commands, CtrlF8EditsTheRightsOfTheQuickAccessWindowWhileItIsActiveAndElseT
     EXPECT_EQ(editorTitles().join('|').toStdString(), "Direitos de Acesso - Main");
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "DireitosDeAcesso") w->close();
+    ASSERT_TRUE(p.closeFrame());
+}
+
+TEST(Commands, ADeletionRightTakenAwayWhileTheWindowIsOpenIsRefusedWhenOkRuns) {
+    Program p;
+    std::filesystem::create_directory(p.folder.path() / "DADOS");
+    security::setDataFolder("./DADOS");
+    auto& c = security::component();
+    ASSERT_TRUE(c.insertFirstUser("ZUK", "Vexa", "ZUK").ok());
+    auto admin = c.login("ZUK", "ZUK");
+    ASSERT_TRUE(admin.ok());
+    ASSERT_TRUE(c.registerArea("Main", app::kMainRights).ok());
+    ASSERT_TRUE(c.registerArea("Acesso_rapido", app::kQuickAccessRights).ok());
+    auto joao = c.addUser(*admin, "JOAO", "João", false);
+    ASSERT_TRUE(joao.ok());
+    namespace r = app::main_right;
+    const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao;
+    ASSERT_TRUE(c.changeRights(*admin, "Main", {{joao->id, all, 0}}).ok());
+    ASSERT_TRUE(c.changeRights(*admin, "Acesso_rapido", {{joao->id, 1, 0}}).ok());
+    security::ds_Logout(*admin);
+    ASSERT_TRUE(p.openFrame("JOAO", "JOAO"));
+
+    ASSERT_TRUE(app::screens().start(ScreenId::DeleteAll));
+    QApplication::processEvents();
+    ui::Screen* window = nullptr;
+    for (auto* sub : ui::workspace()->subWindowList())
+        if (auto* s = qobject_cast<ui::Screen*>(sub->widget());
+            s && s->procedure() == "Exclusao_lancamentos_G")
+            window = s;
+    ASSERT_NE(window, nullptr);
+
+    // An administrator takes the deletion right away meanwhile: OK is refused, nothing runs.
+    auto& sec = security::component();
+    admin = sec.login("ZUK", "ZUK");
+    ASSERT_TRUE(admin.ok());
+    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joao->id, 0, r::Exclusao}}).ok());
+    security::ds_Logout(*admin);
+    p.box.shown.clear();
+    window->findChild<QPushButton*>("OkButton")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    EXPECT_NE(p.box.shown[0].text.find("Acesso restrito"), std::string::npos);
+    for (auto* sub : ui::workspace()->subWindowList()) // no deletion process was started
+        EXPECT_EQ(qobject_cast<ui::ProcessWindow*>(sub->widget()), nullptr);
     ASSERT_TRUE(p.closeFrame());
 }
