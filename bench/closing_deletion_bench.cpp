@@ -17,6 +17,7 @@
 #include "reports/closing.h"
 #include "reports/listings.h"
 #include "reports/report_output.h"
+#include "screens/mass_deletion_run.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -160,17 +161,18 @@ int main() {
         ledger::PostingDeletion deletion(cadmov1.db(), ledger::PostingDeletion::Scope::AllClients,
                                          third);
         (void)deletion.total();
-        // As the progress window runs it: one step per 20 ms slice, its size doubled while a
-        // step takes less than half the slice and halved when it overruns it.
+        // As the progress window runs it: one step per slice, its size doubled while a step
+        // takes less than half the slice and halved when it overruns it.
+        constexpr double slice = screens::kDeletionSliceMs;
         int batch = 25;
         bool more = true;
         while (more) {
             const auto s0 = Clock::now();
             if (auto stop = deletion.step(batch, more)) fail(stop->error.text);
             const double took = ms(Clock::now() - s0);
-            if (took * 2 < 20 && batch < (1 << 20))
+            if (took * 2 < slice && batch < (1 << 20))
                 batch *= 2;
-            else if (took > 20 && batch > 25)
+            else if (took > slice && batch > 25)
                 batch /= 2;
         }
         const double took = ms(Clock::now() - t0);

@@ -16,6 +16,9 @@ class Screen;
 
 namespace saldora::screens {
 
+// The time each step of a deletion (one transaction) fills.
+inline constexpr int kDeletionSliceMs = 100;
+
 void runDeletion(ui::Screen& window, ledger::PostingDeletion::Scope scope, const Criteria& criteria,
                  std::function<void(int64_t deleted)> done);
 
