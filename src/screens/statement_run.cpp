@@ -61,7 +61,11 @@ void runPass(ui::Screen& window, const std::shared_ptr<Run>& run, ledger::DayBal
         }
         return ui::Progress{work->clientsRead(), *more};
     });
-    window.openChild(progress, [then = std::move(then), work](int) { then(); });
+    // What comes next waits until the finished progress window is gone from the screen (the next
+    // step may open with a question that holds everything until answered).
+    window.openChild(progress, [&window, then = std::move(then), work](int) {
+        QMetaObject::invokeMethod(&window, then, Qt::QueuedConnection);
+    });
 }
 
 void runReport(ui::Screen& window, std::shared_ptr<Run> run) {
