@@ -99,6 +99,7 @@ ReportPreview::ReportPreview(const report::PageStore& pages, report::PageSize sh
       texts_(std::move(texts)), output_(std::move(output)), pdfName_(std::move(pdfName)),
       toPrint_(pages.count(), true) {
     setWindowTitle("Previsão do Relatório");
+    setMaximizedAtFirst(true); // a page wants all the room there is
 
     auto* menuBar = new QMenuBar(this);
     QMenu* file = menuBar->addMenu("&Arquivo");

@@ -86,6 +86,7 @@ void Screen::setClosable(bool closable) {
 void Screen::open() {
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
+    if (maximizedAtFirst_ && !state.stored) state.maximized = true;
     if (QMdiArea* area = ownWindow_ ? nullptr : workspace()) {
         subWindow_ = area->addSubWindow(this);
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {

@@ -89,6 +89,8 @@ class Screen : public QWidget {
     // A screen in a window of its own even while the frame's workspace stands (a login, a
     // reminder on the way out).
     void setOwnWindow(bool own) { ownWindow_ = own; }
+    // A window that fills its space the first time it opens (a preview); afterwards as it was left.
+    void setMaximizedAtFirst(bool maximized) { maximizedAtFirst_ = maximized; }
     // A screen whose closing the user may not ask for (no close command): only finish() ends it.
     void setClosable(bool closable);
     bool closable() const { return closable_; }
@@ -121,6 +123,7 @@ class Screen : public QWidget {
     bool resizable_ = true;
     bool closable_ = true;
     bool ownWindow_ = false;
+    bool maximizedAtFirst_ = false;
     bool savesState_ = true;
     bool fromAnotherScreen_ = false;
 };

@@ -26,7 +26,9 @@ bool readInt(std::string_view section, std::string_view key, int& out) {
 WindowState readWindowState(std::string_view section) {
     const auto& file = settings::kvelt::file;
     WindowState s;
-    s.maximized = ini::read(file, section, ws::maximize, ws::no) == ws::yes;
+    const std::string maximize = ini::read(file, section, ws::maximize, "");
+    s.stored = !maximize.empty();
+    s.maximized = maximize == ws::yes;
     s.minimized = ini::read(file, section, ws::minimize, ws::no) == ws::yes;
     s.hasPosition = readInt(section, ws::xPos, s.x) && readInt(section, ws::yPos, s.y);
     s.hasSize = readInt(section, ws::width, s.width) && readInt(section, ws::height, s.height) &&
@@ -66,8 +68,10 @@ WindowState stateOf(const QWidget* w) {
 void applyState(QWidget* w, const WindowState& s, bool resizable) {
     if (resizable && s.hasSize) w->resize(s.width, s.height);
     if (s.hasPosition) w->move(s.x, s.y);
-    if (s.maximized) w->showMaximized();
-    else if (s.minimized) w->showMinimized();
+    if (s.maximized)
+        w->showMaximized();
+    else if (s.minimized)
+        w->showMinimized();
 }
 
 void showInState(QWidget* w, const WindowState& s, bool resizable) {

@@ -11,6 +11,7 @@ namespace saldora::ui {
 
 struct WindowState {
     bool maximized = false, minimized = false;
+    bool stored = false; // the window has been closed before and left its state
     bool hasPosition = false, hasSize = false;
     int x = 0, y = 0, width = 0, height = 0;
 };

@@ -235,3 +235,22 @@ TEST(Screens, AWindowStoredOutsideTheDesktopOpensInsideIt) {
     EXPECT_TRUE(desktop.contains(big->frameGeometry()));
     big->finish(ui::result::Completed);
 }
+
+TEST(Screens, AWindowMaximizedAtFirstOpensSoUntilItHasLeftAState) {
+    saldora::testing::WorkFolder cwd;
+    Workspace ws;
+    Screen* first = screen("Previsao");
+    first->setMaximizedAtFirst(true);
+    first->open();
+    EXPECT_TRUE(first->frameWindow()->isMaximized());
+    first->frameWindow()->showNormal();
+    first->finish(ui::result::Completed);
+    QApplication::processEvents();
+    // Left normal: the next opening is normal too.
+    Screen* again = screen("Previsao");
+    again->setMaximizedAtFirst(true);
+    again->open();
+    EXPECT_FALSE(again->frameWindow()->isMaximized());
+    again->finish(ui::result::Completed);
+    QApplication::processEvents();
+}
