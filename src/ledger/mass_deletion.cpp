@@ -32,20 +32,23 @@ Result<std::optional<store::Record>> PostingDeletion::next() {
         auto r = view_->next();
         if (!r) return r.error();
         if (!*r) return std::optional<store::Record>();
-        const Cadmov1 m = fromRecord<Cadmov1>(**r);
+        // Only the two fields the range is about are looked at (a year of a large book is
+        // hundreds of thousands of records).
+        static const int dtalancField = t.fieldIndex("MOV1:DTALANC");
+        static const int codfilField = t.fieldIndex("MOV1:CODFIL");
+        const int64_t dtalanc = (*r)->integer(dtalancField);
         // Past the range in the key's order: nothing further can match.
         if (scope_ == Scope::AllClients) {
-            if (m.dtalanc > criteria_.data2) return std::optional<store::Record>();
+            if (dtalanc > criteria_.data2) return std::optional<store::Record>();
         } else {
-            if (cp1252::compareNoCase(m.codfil, criteria_.cliente1) > 0 ||
-                (cp1252::compareNoCase(m.codfil, criteria_.cliente1) == 0 &&
-                 m.dtalanc > criteria_.data2))
+            const int order = cp1252::compareNoCase((*r)->text(codfilField), criteria_.cliente1);
+            if (order > 0 || (order == 0 && dtalanc > criteria_.data2))
                 return std::optional<store::Record>();
         }
         ++read_;
-        const bool inRange = m.dtalanc >= criteria_.data1 && m.dtalanc <= criteria_.data2;
-        const bool client =
-            scope_ == Scope::AllClients || cp1252::compare(m.codfil, criteria_.cliente1) == 0;
+        const bool inRange = dtalanc >= criteria_.data1 && dtalanc <= criteria_.data2;
+        const bool client = scope_ == Scope::AllClients ||
+                            cp1252::compare((*r)->text(codfilField), criteria_.cliente1) == 0;
         if (inRange && client) return std::optional<store::Record>(std::move(**r));
     }
 }
