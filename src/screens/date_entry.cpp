@@ -5,6 +5,8 @@
 #include "messages/qt_text.h"
 #include "ui/calendar.h"
 #include "ui/entry_check.h"
+#include "ui/pictures.h"
+#include "ui/screen.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -38,6 +40,21 @@ void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t
         shownIn->setText(shownDate(value));
         shownIn->setFocus();
     });
+}
+
+DateField makeDateField(ui::Screen* window, QWidget* parent, const char* entryName,
+                        const char* buttonName, const QString& buttonTip, int32_t& value,
+                        std::function<bool()> busy) {
+    auto* entry = new QLineEdit(parent);
+    entry->setObjectName(entryName);
+    entry->setMaxLength(10);
+    auto* button = ui::makeButton(parent, buttonName, {}, buttonTip, "DATEPOP.ICO");
+    ui::onAccepted(entry, [entry, &value, busy = std::move(busy)] {
+        if (!busy()) acceptDate(entry, value);
+    });
+    QObject::connect(button, &QPushButton::clicked, window,
+                     [window, entry, button, &value] { pickDate(window, entry, button, value); });
+    return {entry, button};
 }
 
 } // namespace saldora::screens

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace saldora::ui {
 class Screen;
@@ -22,5 +24,16 @@ bool acceptDate(QLineEdit* entry, int32_t& value);
 // The date button: accepts the entry, then the calendar on its date; the chosen date is shown
 // and the focus goes back to the entry.
 void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t& value);
+
+// A date entry and its calendar button, named as the window names them: the entry is read back
+// into `value` when accepted (not while `busy` says the window is at something else), the button
+// opens the calendar on it.
+struct DateField {
+    QLineEdit* entry;
+    QPushButton* button;
+};
+DateField makeDateField(ui::Screen* window, QWidget* parent, const char* entryName,
+                        const char* buttonName, const QString& buttonTip, int32_t& value,
+                        std::function<bool()> busy);
 
 } // namespace saldora::screens

@@ -85,29 +85,19 @@ ExclusaoLancamentos::ExclusaoLancamentos(Scope scope) : Screen(procedureOf(scope
         });
         ++row;
     }
+    auto busy = [this] { return lookingUp_ || running_; };
     prompt(oneClient ? "Prompt2:A" : "Data1:Prompt", "Data, de:", row, 0);
-    data1_ = new QLineEdit(panel);
-    data1_->setObjectName("Data1");
-    data1_->setMaxLength(10);
-    auto* dateButton = ui::makeButton(panel, "DateButton", {}, "Seleciona uma data", "DATEPOP.ICO");
+    auto date1 = makeDateField(this, panel, "Data1", "DateButton", "Seleciona uma data",
+                               criteria.data1, busy);
     prompt(oneClient ? "Prompt3" : "Data2:Prompt", "Até:", row, 3);
-    data2_ = new QLineEdit(panel);
-    data2_->setObjectName("Data2");
-    data2_->setMaxLength(10);
-    auto* dateButton2 = ui::makeButton(panel, "DateButton:2", {}, "Select date", "DATEPOP.ICO");
+    auto date2 =
+        makeDateField(this, panel, "Data2", "DateButton:2", "Select date", criteria.data2, busy);
+    data1_ = date1.entry;
+    data2_ = date2.entry;
     grid->addWidget(data1_, row, 1);
-    grid->addWidget(dateButton, row, 2, Qt::AlignLeft);
+    grid->addWidget(date1.button, row, 2, Qt::AlignLeft);
     grid->addWidget(data2_, row, 4);
-    grid->addWidget(dateButton2, row, 5, Qt::AlignLeft);
-    for (auto [e, value] : {std::pair{data1_, &criteria.data1}, {data2_, &criteria.data2}}) {
-        ui::onAccepted(e, [this, e, value] {
-            if (!lookingUp_ && !running_) acceptDate(e, *value);
-        });
-    }
-    connect(dateButton, &QPushButton::clicked, this,
-            [this, dateButton] { pickDate(this, data1_, dateButton, globals().criteria.data1); });
-    connect(dateButton2, &QPushButton::clicked, this,
-            [this, dateButton2] { pickDate(this, data2_, dateButton2, globals().criteria.data2); });
+    grid->addWidget(date2.button, row, 5, Qt::AlignLeft);
 
     auto* ok = ui::makeButton(this, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
     auto* cancel = ui::makeButton(this, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");

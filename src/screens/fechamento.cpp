@@ -39,18 +39,12 @@ Fechamento::Fechamento() : Screen("Fechamento") {
     auto* row = new QHBoxLayout(panel);
     auto* prompt = new QLabel("Data:", panel);
     prompt->setObjectName("Prompt2");
-    data1_ = new QLineEdit(panel);
-    data1_->setObjectName("Data1");
-    data1_->setMaxLength(10);
-    auto* dateButton = ui::makeButton(panel, "DateButton", {}, "Select date", "DATEPOP.ICO");
+    auto date = makeDateField(this, panel, "Data1", "DateButton", "Select date", data1,
+                              [this] { return running_; });
+    data1_ = date.entry;
     row->addWidget(prompt);
     row->addWidget(data1_);
-    row->addWidget(dateButton);
-    ui::onAccepted(data1_, [this] {
-        if (!running_) acceptDate(data1_, globals().criteria.data1);
-    });
-    connect(dateButton, &QPushButton::clicked, this,
-            [this, dateButton] { pickDate(this, data1_, dateButton, globals().criteria.data1); });
+    row->addWidget(date.button);
 
     auto* ok = ui::makeButton(this, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
     auto* cancel = ui::makeButton(this, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");

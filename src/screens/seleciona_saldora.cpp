@@ -87,25 +87,19 @@ SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::sele
             }
         });
     }
+    auto busy = [this] { return lookingUp_ || running_; };
     prompt("Data1:Prompt", "Data, de:", 1, 0);
-    data1_ = entry("Data1", 10);
-    auto* dateButton = ui::makeButton(panel, "DateButton", {}, "Select date", "DATEPOP.ICO");
+    auto date1 =
+        makeDateField(this, panel, "Data1", "DateButton", "Select date", criteria.data1, busy);
     prompt("Data2:Prompt", "Até:", 1, 3);
-    data2_ = entry("Data2", 10);
-    auto* dateButton2 = ui::makeButton(panel, "DateButton:2", {}, "Select date", "DATEPOP.ICO");
+    auto date2 =
+        makeDateField(this, panel, "Data2", "DateButton:2", "Select date", criteria.data2, busy);
+    data1_ = date1.entry;
+    data2_ = date2.entry;
     grid->addWidget(data1_, 1, 1);
-    grid->addWidget(dateButton, 1, 2, Qt::AlignLeft);
+    grid->addWidget(date1.button, 1, 2, Qt::AlignLeft);
     grid->addWidget(data2_, 1, 4);
-    grid->addWidget(dateButton2, 1, 5, Qt::AlignLeft);
-    for (auto [e, value] : {std::pair{data1_, &criteria.data1}, {data2_, &criteria.data2}}) {
-        ui::onAccepted(e, [this, e, value] {
-            if (!lookingUp_ && !running_) acceptDate(e, *value);
-        });
-    }
-    connect(dateButton, &QPushButton::clicked, this,
-            [this, dateButton] { pickDate(this, data1_, dateButton, globals().criteria.data1); });
-    connect(dateButton2, &QPushButton::clicked, this,
-            [this, dateButton2] { pickDate(this, data2_, dateButton2, globals().criteria.data2); });
+    grid->addWidget(date2.button, 1, 5, Qt::AlignLeft);
 
     ok_ = ui::makeButton(this, "OkButton", "OK", "Confirma a ação", "ok.ico");
     cancel_ = ui::makeButton(this, "Cancel", "Cancela", "Cancela Esta Operação", "cancela.ico");
