@@ -77,6 +77,27 @@ void expectEverywhere(const Command& c, bool enabled) {
     EXPECT_EQ(s.tool.value_or(enabled), enabled) << c.name << " on the toolbar";
 }
 
+// A data folder whose security files hold the administrator ZUK and the user JOAO with every
+// right of the frame and of quick access; JOAO's id in `joaoId`.
+void userWithEveryRight(Program& p, int32_t& joaoId) {
+    std::filesystem::create_directory(p.folder.path() / "DADOS");
+    security::setDataFolder("./DADOS");
+    auto& c = security::component();
+    ASSERT_TRUE(c.insertFirstUser("ZUK", "Vexa", "ZUK").ok());
+    auto admin = c.login("ZUK", "ZUK");
+    ASSERT_TRUE(admin.ok());
+    ASSERT_TRUE(c.registerArea("Main", app::kMainRights).ok());
+    ASSERT_TRUE(c.registerArea("Acesso_rapido", app::kQuickAccessRights).ok());
+    auto joao = c.addUser(*admin, "JOAO", "João", false);
+    ASSERT_TRUE(joao.ok());
+    namespace r = app::main_right;
+    const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao;
+    ASSERT_TRUE(c.changeRights(*admin, "Main", {{joao->id, all, 0}}).ok());
+    ASSERT_TRUE(c.changeRights(*admin, "Acesso_rapido", {{joao->id, 1, 0}}).ok());
+    security::ds_Logout(*admin);
+    joaoId = joao->id;
+}
+
 } // namespace
 
 TEST(Commands, EveryCommandHasItsOwnNameAndIdAndNeedsTheRightsOfItsMenus) {
@@ -321,21 +342,10 @@ TEST(Commands, AStarterUngreysACommandEverywhereAndAHoldGreysItAndStopsItFromEve
 
 TEST(Commands, ARefusedRightStopsAStartFromTheMenuTheTreeTheToolbarAndTheKeys) {
     Program p;
-    std::filesystem::create_directory(p.folder.path() / "DADOS");
-    security::setDataFolder("./DADOS");
-    auto& c = security::component();
-    ASSERT_TRUE(c.insertFirstUser("ZUK", "Vexa", "ZUK").ok());
-    auto admin = c.login("ZUK", "ZUK");
-    ASSERT_TRUE(admin.ok());
-    ASSERT_TRUE(c.registerArea("Main", app::kMainRights).ok());
-    ASSERT_TRUE(c.registerArea("Acesso_rapido", app::kQuickAccessRights).ok());
-    auto joao = c.addUser(*admin, "JOAO", "João", false);
-    ASSERT_TRUE(joao.ok());
+    int32_t joaoId = 0;
+    ASSERT_NO_FATAL_FAILURE(userWithEveryRight(p, joaoId));
     namespace r = app::main_right;
     const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao;
-    ASSERT_TRUE(c.changeRights(*admin, "Main", {{joao->id, all, 0}}).ok());
-    ASSERT_TRUE(c.changeRights(*admin, "Acesso_rapido", {{joao->id, 1, 0}}).ok());
-    security::ds_Logout(*admin);
 
     int started = 0;
     for (ScreenId id : {ScreenId::Accounts, ScreenId::ClientListing, ScreenId::DeleteAll,
@@ -349,9 +359,9 @@ TEST(Commands, ARefusedRightStopsAStartFromTheMenuTheTreeTheToolbarAndTheKeys) {
     // The rights are taken away while the frame stands (by an administrator elsewhere): the menu
     // item has not been greyed yet, but starting it is refused, and the frame greys it on the way.
     auto& sec = security::component();
-    admin = sec.login("ZUK", "ZUK");
+    auto admin = sec.login("ZUK", "ZUK");
     ASSERT_TRUE(admin.ok());
-    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joao->id, 0, all & ~r::Access}}).ok());
+    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joaoId, 0, all & ~r::Access}}).ok());
     p.box.shown.clear();
     frame->action("ACADASTROS2CONTAS")->trigger();
     quick->activate(treeLine("1-Relação de Filiais"));
@@ -367,7 +377,7 @@ TEST(Commands, ARefusedRightStopsAStartFromTheMenuTheTreeTheToolbarAndTheKeys) {
     EXPECT_TRUE(frame->action("DOUTRASROTINAS")->isEnabled());
 
     // Without even the access right, the toolbar's commands refuse too.
-    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joao->id, 0, r::Access}}).ok());
+    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joaoId, 0, r::Access}}).ok());
     p.box.shown.clear();
     frame->toolButton("BSETUP")->click();
     EXPECT_EQ(started, 0);
@@ -418,21 +428,9 @@ TEST(Commands, CtrlF8EditsTheRightsOfTheQuickAccessWindowWhileItIsActiveAndElseT
 
 TEST(Commands, ADeletionRightTakenAwayWhileTheWindowIsOpenIsRefusedWhenOkRuns) {
     Program p;
-    std::filesystem::create_directory(p.folder.path() / "DADOS");
-    security::setDataFolder("./DADOS");
-    auto& c = security::component();
-    ASSERT_TRUE(c.insertFirstUser("ZUK", "Vexa", "ZUK").ok());
-    auto admin = c.login("ZUK", "ZUK");
-    ASSERT_TRUE(admin.ok());
-    ASSERT_TRUE(c.registerArea("Main", app::kMainRights).ok());
-    ASSERT_TRUE(c.registerArea("Acesso_rapido", app::kQuickAccessRights).ok());
-    auto joao = c.addUser(*admin, "JOAO", "João", false);
-    ASSERT_TRUE(joao.ok());
+    int32_t joaoId = 0;
+    ASSERT_NO_FATAL_FAILURE(userWithEveryRight(p, joaoId));
     namespace r = app::main_right;
-    const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao;
-    ASSERT_TRUE(c.changeRights(*admin, "Main", {{joao->id, all, 0}}).ok());
-    ASSERT_TRUE(c.changeRights(*admin, "Acesso_rapido", {{joao->id, 1, 0}}).ok());
-    security::ds_Logout(*admin);
     ASSERT_TRUE(p.openFrame("JOAO", "JOAO"));
 
     ASSERT_TRUE(app::screens().start(ScreenId::DeleteAll));
@@ -446,9 +444,9 @@ TEST(Commands, ADeletionRightTakenAwayWhileTheWindowIsOpenIsRefusedWhenOkRuns) {
 
     // An administrator takes the deletion right away meanwhile: OK is refused, nothing runs.
     auto& sec = security::component();
-    admin = sec.login("ZUK", "ZUK");
+    auto admin = sec.login("ZUK", "ZUK");
     ASSERT_TRUE(admin.ok());
-    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joao->id, 0, r::Exclusao}}).ok());
+    ASSERT_TRUE(sec.changeRights(*admin, "Main", {{joaoId, 0, r::Exclusao}}).ok());
     security::ds_Logout(*admin);
     p.box.shown.clear();
     window->findChild<QPushButton*>("OkButton")->click();
