@@ -8,9 +8,11 @@
 #include "ui/pictures.h"
 #include "ui/screen.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace saldora::screens {
 
@@ -40,6 +42,23 @@ void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t
         shownIn->setText(shownDate(value));
         shownIn->setFocus();
     });
+}
+
+void layOutSimNao(ui::Screen* window, QWidget* panel, std::function<void()> confirm) {
+    auto* ok = ui::makeButton(window, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
+    auto* cancel = ui::makeButton(window, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");
+    ok->setDefault(true);
+    cancel->setFocusPolicy(Qt::ClickFocus); // out of the Tab order
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(panel);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, window, std::move(confirm));
+    QObject::connect(cancel, &QPushButton::clicked, window,
+                     [window] { window->finish(ui::result::Cancelled); });
 }
 
 DateField makeDateField(ui::Screen* window, QWidget* parent, const char* entryName,

@@ -28,6 +28,11 @@ void pickDate(ui::Screen* window, QLineEdit* entry, QPushButton* button, int32_t
 // A date entry and its calendar button, named as the window names them: the entry is read back
 // into `value` when accepted (not while `busy` says the window is at something else), the button
 // opens the calendar on it.
+// The body of a window that asks "&Sim" / "&Não": its panel above, the two buttons below ("&Sim"
+// the default, "&Não" out of the Tab order and closing the window as cancelled); "&Sim" runs
+// `confirm`.
+void layOutSimNao(ui::Screen* window, QWidget* panel, std::function<void()> confirm);
+
 struct DateField {
     QLineEdit* entry;
     QPushButton* button;

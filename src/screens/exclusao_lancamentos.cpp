@@ -99,19 +99,7 @@ ExclusaoLancamentos::ExclusaoLancamentos(Scope scope) : Screen(procedureOf(scope
     grid->addWidget(data2_, row, 4);
     grid->addWidget(date2.button, row, 5, Qt::AlignLeft);
 
-    auto* ok = ui::makeButton(this, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
-    auto* cancel = ui::makeButton(this, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");
-    ok->setDefault(true);
-    cancel->setFocusPolicy(Qt::ClickFocus); // out of the Tab order
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &ExclusaoLancamentos::confirm);
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(ui::result::Cancelled); });
+    layOutSimNao(this, panel, [this] { confirm(); });
 
     if (cliente1_) {
         cliente1_->setText(shown(criteria.cliente1.substr(0, 15)));

@@ -46,19 +46,7 @@ Fechamento::Fechamento() : Screen("Fechamento") {
     row->addWidget(data1_);
     row->addWidget(date.button);
 
-    auto* ok = ui::makeButton(this, "OkButton", "&Sim", "Confirma a ação", "ok.ico");
-    auto* cancel = ui::makeButton(this, "CancelButton", "&Não", "Cancela a ação", "Cancela.ico");
-    ok->setDefault(true);
-    cancel->setFocusPolicy(Qt::ClickFocus); // out of the Tab order
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Fechamento::confirm);
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(ui::result::Cancelled); });
+    layOutSimNao(this, panel, [this] { confirm(); });
     data1_->setText(shownDate(data1));
 }
 
