@@ -469,7 +469,7 @@ int main(int argc, char** argv) {
     // the day balance rewritten: day(), the list and the file all show the new posting. The
     // continuation runs within the click; a second figure goes on until the events it left
     // (the form's window deleted, the workspace repainted) have been processed.
-    std::vector<double> save, saveShown, saveForm, saveAfter, formOpen, ledgerSave, ledgerAdd,
+    std::vector<double> save, saveShown, saveForm, saveAfter, formOpen, ledgerSave, ledgerTwo,
         rawSave, locate, windowState;
     OpenDataFile(cadfil1);
     auto* b = openBrowse(nullptr, nullptr);
@@ -523,7 +523,9 @@ int main(int argc, char** argv) {
     closeBrowse(b);
     CloseDataFile(cadfil1);
 
-    // The ledger alone: the posting added, the day balance rewritten from the postings on file.
+    // The ledger alone: the posting and its day balance in one transaction; and, beside it, the
+    // same work as two transactions (the posting added on its own, then the day balance
+    // rewritten), the way postings were saved before they were made whole.
     {
         ledger::PostingDay alone(cadmov1, code, day);
         if (alone.open().outcome != ledger::PostingDay::Outcome::Open) fail("ledger opening");
@@ -533,16 +535,21 @@ int main(int argc, char** argv) {
             m.codmov = "001";
             m.vlrcr = amount;
             store::Record r = *toRecord(m);
-            const Decimal wanted = *add(alone.saldo, amount);
-            const auto t0 = Clock::now();
-            if (Status s = ledger::addPosting(cadmov1, r); !s) fail(s.error().text);
-            const auto t1 = Clock::now();
-            const auto step = alone.refresh();
-            const auto t2 = Clock::now();
+            Decimal wanted = *add(alone.saldo, amount);
+            auto t0 = Clock::now();
+            auto step = alone.save(ledger::PostingChange::Add, r);
+            ledgerSave.push_back(ms(Clock::now() - t0));
             if (step.outcome != ledger::PostingDay::Outcome::Open || alone.saldo != wanted)
                 fail("the ledger's day balance is not the new one");
-            ledgerAdd.push_back(ms(t1 - t0));
-            ledgerSave.push_back(ms(t2 - t0));
+
+            r = *toRecord(m);
+            wanted = *add(alone.saldo, amount);
+            t0 = Clock::now();
+            if (Status s = cadmov1.db().add(r); !s) fail(s.error().text);
+            step = alone.refresh();
+            ledgerTwo.push_back(ms(Clock::now() - t0));
+            if (step.outcome != ledger::PostingDay::Outcome::Open || alone.saldo != wanted)
+                fail("the two-transaction day balance is not the new one");
         }
     }
     // The bare engine: the same add and rewrite by hand.
@@ -579,8 +586,8 @@ int main(int argc, char** argv) {
             {"  the form's window state into KVELT.INI on its own", median(windowState), 0},
             {"saving a posting, until its events are processed (repaint)", median(saveShown), 15},
             {"F2 to the form shown (in neither figure)", median(formOpen), 0},
-            {"ledger alone: addPosting + PostingDay::refresh()", median(ledgerSave), 0},
-            {"  of which addPosting", median(ledgerAdd), 0},
+            {"ledger alone: PostingDay::save, one transaction", median(ledgerSave), 0},
+            {"  the same as two transactions: add, then refresh", median(ledgerTwo), 0},
             {"bare engine: INSERT, sums, day balance UPDATE", rawS, 0},
         }) &&
         pass;

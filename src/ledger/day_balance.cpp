@@ -97,6 +97,26 @@ Result<Decimal> dayBalance(const DaySums& sums, Decimal saldoAnterior) {
     return add(*movement, saldoAnterior);
 }
 
+Result<DayFigures> readDayFigures(store::Database& cadmov1, const std::string& cliente1,
+                                  int32_t data1) {
+    DayFigures f;
+    auto sums = SomaTotaisDoDia(cadmov1, cliente1, data1);
+    if (!sums) return sums.error();
+    f.sums = *sums;
+    auto before = CalculaSaldoAnterior(cadmov1, cliente1, data1);
+    if (!before) return before.error();
+    f.saldoAnterior = *before;
+    // Added in floating point, kept to two places.
+    auto credit = Decimal::fromDouble(f.sums.credit);
+    auto debit = Decimal::fromDouble(f.sums.debit);
+    auto balance = dayBalance(f.sums, f.saldoAnterior);
+    f.fits = credit && debit && balance;
+    if (credit) f.credito = *credit;
+    if (debit) f.debito = *debit;
+    f.saldo = balance ? *balance : f.saldoAnterior;
+    return f;
+}
+
 Result<std::optional<store::Record>> findDayBalance(store::Database& cadmov1,
                                                     const std::string& cliente1, int32_t data1) {
     const auto key = dayBalanceKey(cliente1, data1);
@@ -109,51 +129,105 @@ Result<std::optional<store::Record>> findDayBalance(store::Database& cadmov1,
     return std::optional<store::Record>{};
 }
 
-bool GravaSaldoDoDia(DataFile& cadmov1, const std::string& cliente1, int32_t data1,
-                     const DaySums& sums, Decimal saldo, bool balanceWriteAllowed) {
-    store::Database& db = cadmov1.db();
-    if (sums.empty()) {
-        // A day without amounts keeps no day balance.
-        auto found = findDayBalance(db, cliente1, data1);
-        if (found && *found)
-            while (DeleteRecord(cadmov1, **found) != 0)
-                if (FileWarning(warning::DeleteRetry) != button::Yes) return false;
-        return true;
-    }
-    if (!balanceWriteAllowed) return true;
-
-    Cadmov1 balance;
-    balance.codfil = fixed::fit(fixed::clip(cliente1), 15); // as typed
-    balance.dtalanc = data1;
-    balance.codmov = files::kDayBalanceAccount;
-    balance.saldoatual = saldo;
-    balance.flagsaldo = files::kDayBalanceFlag;
-
+Status storeDayBalance(store::Database& db, const std::string& cliente1, int32_t data1,
+                       const DayFigures& figures, bool writeAllowed, DayBalanceWrite& attempted) {
+    attempted = DayBalanceWrite::None;
+    const bool keepsOne = !figures.sums.empty();
+    if (keepsOne && (!writeAllowed || !figures.fits)) return {};
     auto found = findDayBalance(db, cliente1, data1);
-    if (found && !*found) {
+    if (!found) return found.error();
+    if (!keepsOne) {
+        if (!*found) return {};
+        attempted = DayBalanceWrite::Removed;
+        return db.remove(**found);
+    }
+    if (!*found) {
+        attempted = DayBalanceWrite::Added;
+        Cadmov1 balance;
+        balance.codfil = fixed::fit(fixed::clip(cliente1), 15); // as typed
+        balance.dtalanc = data1;
+        balance.codmov = files::kDayBalanceAccount;
+        balance.saldoatual = figures.saldo;
+        balance.flagsaldo = files::kDayBalanceFlag;
         auto record = toRecord(balance);
-        Status added = record ? db.add(*record) : Status(record.error());
-        if (!added) messages().show(Message{added.error().text + " - Saldo não foi incluído", "", Icon::None, "", 0});
-        return true;
+        if (!record) return record.error();
+        return db.add(*record);
     }
-    if (!found) { // not readable: the write below cannot find its record either
-        messages().show(Message{found.error().text + " - Saldo não foi incluído", "", Icon::None, "", 0});
-        return true;
-    }
-    store::Record stored = **found;
+    attempted = DayBalanceWrite::Updated;
+    Cadmov1 m = typed(**found);
+    m.vlrcr = Decimal{};
+    m.vlrdb = Decimal{};
+    m.saldoatual = figures.saldo;
+    auto record = toRecord(m);
+    if (!record) return record.error();
+    return db.put(*record);
+}
+
+Result<bool> GravaSaldoDoDia(DataFile& cadmov1, const std::string& cliente1, int32_t data1,
+                             bool balanceWriteAllowed, DayFigures& figures) {
+    store::Database& db = cadmov1.db();
     for (;;) {
-        // Over the record read (again, after another station changed it).
-        Cadmov1 m = typed(stored);
-        m.vlrcr = Decimal{};
-        m.vlrdb = Decimal{};
-        m.saldoatual = saldo;
-        auto record = toRecord(m);
-        if (!record) return true;
-        const int written = UpdateRecord(cadmov1, *record, false);
-        if (written == update_result::Written) return true;
-        if (written == update_result::ChangedByAnotherStation) stored = *record;
-        if (FileWarning(warning::UpdateRetry) == button::No) return true;
+        DayBalanceWrite attempted = DayBalanceWrite::None;
+        bool begun = false;
+        std::optional<Error> unreadable;
+        Status written = [&]() -> Status {
+            store::Transaction t(db);
+            if (!t.status()) return t.status();
+            begun = true;
+            auto read = readDayFigures(db, cliente1, data1);
+            if (!read) {
+                unreadable = read.error();
+                return read.error();
+            }
+            figures = *read;
+            if (Status s = storeDayBalance(db, cliente1, data1, figures, balanceWriteAllowed,
+                                           attempted);
+                !s)
+                return s;
+            return t.commit();
+        }();
+        if (written) return true;
+        if (unreadable) return *unreadable;
+
+        if (!begun) {
+            // The transaction did not start (another station holds the file): the write it was
+            // for, judged from what can be read meanwhile.
+            auto read = readDayFigures(db, cliente1, data1);
+            if (!read) return read.error();
+            auto found = findDayBalance(db, cliente1, data1);
+            if (!found) return found.error();
+            figures = *read;
+            if (read->sums.empty())
+                attempted = *found ? DayBalanceWrite::Removed : DayBalanceWrite::None;
+            else if (balanceWriteAllowed && read->fits)
+                attempted = *found ? DayBalanceWrite::Updated : DayBalanceWrite::Added;
+            if (attempted == DayBalanceWrite::None) return true; // nothing to write after all
+        }
+        const Error& e = written.error();
+        auto operationWarning = [&](int w, const char* operation) {
+            if (!begun) FileWarning(warning::Transaction, cadmov1.name(), operation, &e);
+            else FileWarning(w, cadmov1.name(), w == warning::UpdateOperationError ? operation : "", &e);
+        };
+        switch (attempted) {
+        case DayBalanceWrite::Removed:
+            operationWarning(warning::DeleteOperationError, "Delete");
+            if (FileWarning(warning::DeleteRetry) != button::Yes) return false;
+            break;
+        case DayBalanceWrite::Added:
+            messages().show(Message{e.text + " - Saldo não foi incluído", "", Icon::None, "", 0});
+            return true;
+        default:
+            operationWarning(warning::UpdateOperationError, "Update");
+            if (FileWarning(warning::UpdateRetry) == button::No) return true;
+            break;
+        }
     }
+}
+
+Message dayTooLargeMessage() {
+    return Message{"O total ou o saldo do dia ultrapassaria o limite de 999.999.999,99.|O "
+                   "lançamento não foi gravado.",
+                   "Aviso", Icon::None, "", 0};
 }
 
 Message laterPostingMessage(int32_t laterDate) {

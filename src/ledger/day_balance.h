@@ -48,15 +48,40 @@ Result<std::optional<int32_t>> VerificaLancamentoPosterior(store::Database& cadm
 // kept to two places, then the balance brought forward added. Fails when it leaves DECIMAL(11,2).
 Result<Decimal> dayBalance(const DaySums& sums, Decimal saldoAnterior);
 
+// A client's date as it stands on file: the sums of its postings, the balance brought forward
+// and the day balance. `fits` is false when a sum or the day balance leaves DECIMAL(11,2); the
+// day balance is then not to be written.
+struct DayFigures {
+    DaySums sums;
+    Decimal credito, debito, saldoAnterior, saldo;
+    bool fits = true;
+};
+Result<DayFigures> readDayFigures(store::Database& cadmov1, const std::string& cliente1,
+                                  int32_t data1);
+
 // The day-balance record of a client and date, looked up by MOV1:KEY_CADMOV_1.
 Result<std::optional<store::Record>> findDayBalance(store::Database& cadmov1,
                                                     const std::string& cliente1, int32_t data1);
 
-// GravaSaldoDoDia: removes the day-balance record of a day without amounts; otherwise, when the
-// write is allowed, adds it or writes the balance over it. False when the user gave up removing
-// it, which closes the posting browse.
-bool GravaSaldoDoDia(DataFile& cadmov1, const std::string& cliente1, int32_t data1,
-                     const DaySums& sums, Decimal saldo, bool balanceWriteAllowed);
+// What the day-balance rule did, or tried to do, to the record of a date.
+enum class DayBalanceWrite { None, Removed, Added, Updated };
+
+// The day-balance rule, inside the caller's transaction and without a question: a day without
+// amounts keeps no day-balance record; otherwise, when the write is allowed and the figures fit,
+// the record is added or its balance written over. `attempted` names the write tried, also when
+// it failed.
+Status storeDayBalance(store::Database& cadmov1, const std::string& cliente1, int32_t data1,
+                       const DayFigures& figures, bool writeAllowed, DayBalanceWrite& attempted);
+
+// GravaSaldoDoDia: the figures read from what is on file and the day-balance rule applied, in one
+// transaction, with the warnings and retries of a failed write. `figures` gets what was read.
+// False when the user gave up removing the record, an error when CADMOV1 could not be read: both
+// close the posting browse.
+Result<bool> GravaSaldoDoDia(DataFile& cadmov1, const std::string& cliente1, int32_t data1,
+                     bool balanceWriteAllowed, DayFigures& figures);
+
+// The refusal of a day whose sums or balance would leave DECIMAL(11,2): nothing is stored.
+Message dayTooLargeMessage();
 
 // The refusal of a date before the client's latest posting.
 Message laterPostingMessage(int32_t laterDate);

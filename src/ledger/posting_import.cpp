@@ -78,7 +78,7 @@ std::optional<std::string> postRow(const PostingFiles& f, const PostingRow& row)
     case PostingDay::Outcome::Open: break;
     case PostingDay::Outcome::LaterPosting: return oneLine(laterPostingMessage(opened.laterDate).text);
     case PostingDay::Outcome::ReadFailed: return "Erro lendo CADMOV1: " + opened.error.text;
-    case PostingDay::Outcome::Closed: return "O saldo do dia não pôde ser excluído.";
+    default: return "O saldo do dia não pôde ser excluído.";
     }
 
     // The posting form: an account on file, the entry its kind allows, one amount at least.
@@ -86,25 +86,21 @@ std::optional<std::string> postRow(const PostingFiles& f, const PostingRow& row)
     auto account = findAccount(f.tabmov1.db(), row.account);
     if (!account) return account.error().text;
     if (!*account) return "Conta não cadastrada: " + utf8(row.account) + ".";
-    const std::string kind(fixed::clip((*account)->crdb));
-    if (kind == "+" && !row.debit.isZero())
-        return "A conta " + utf8(row.account) + " é de crédito: o débito não pode ser informado.";
-    if (kind == "-" && !row.credit.isZero())
-        return "A conta " + utf8(row.account) + " é de débito: o crédito não pode ser informado.";
     posting.codmov = (*account)->codmov;
     posting.complemento = row.complement;
     posting.vlrcr = row.credit;
     posting.vlrdb = row.debit;
-    if (!hasAmount(posting)) return noAmountMessage().text;
+    if (auto refused = postingRefusal(**account, posting)) return oneLine(refused->text);
     auto record = toRecord(posting);
     if (!record) return record.error().text;
-    if (Status added = addPosting(f.cadmov1, *record); !added)
-        return "Erro de inclusão: " + added.error().text;
-
-    // Back in the browse: the day balance follows the postings on file.
-    PostingDay::Step refreshed = day.refresh();
-    if (refreshed.outcome == PostingDay::Outcome::ReadFailed)
-        return "Lançamento incluído, mas o saldo do dia não pôde ser lido: " + refreshed.error.text;
+    // The posting and its day balance, together or not at all.
+    PostingDay::Step saved = day.save(PostingChange::Add, *record);
+    switch (saved.outcome) {
+    case PostingDay::Outcome::Open: break;
+    case PostingDay::Outcome::LaterPosting: return oneLine(laterPostingMessage(saved.laterDate).text);
+    case PostingDay::Outcome::TooLarge: return oneLine(dayTooLargeMessage().text);
+    default: return "Erro de inclusão: " + saved.error.text;
+    }
     return std::nullopt;
 }
 

@@ -38,6 +38,30 @@ Message noAmountMessage() {
     return Message{"Informe valor a débito ou a crédito, senão cancele.", "Aviso", Icon::None, "", 0};
 }
 
+bool isReservedAccount(const std::string& code) {
+    return fixed::clip(code) == files::kDayBalanceAccount;
+}
+
+Message reservedAccountMessage() {
+    return Message{"O código 999 é reservado para os saldos do dia.", "Aviso", Icon::None, "", 0};
+}
+
+std::optional<Message> postingRefusal(const files::Tabmov1& account, const files::Cadmov1& posting) {
+    if (isReservedAccount(account.codmov) || isReservedAccount(posting.codmov))
+        return reservedAccountMessage();
+    const std::string code = cp1252::toUtf8(fixed::clip(account.codmov));
+    const std::string kind(fixed::clip(account.crdb));
+    auto refuse = [](std::string text) {
+        return std::optional<Message>{Message{std::move(text), "Aviso", Icon::None, "", 0}};
+    };
+    if (kind == "+" && !posting.vlrdb.isZero())
+        return refuse("A conta " + code + " é de crédito: o débito não pode ser informado.");
+    if (kind == "-" && !posting.vlrcr.isZero())
+        return refuse("A conta " + code + " é de débito: o crédito não pode ser informado.");
+    if (!hasAmount(posting)) return noAmountMessage();
+    return std::nullopt;
+}
+
 Result<std::optional<files::Tabmov1>> findAccount(store::Database& tabmov1, const std::string& code) {
     return findByKey<files::Tabmov1>(tabmov1, "TAB1:KEY_TABMOV", code);
 }
@@ -46,6 +70,5 @@ Result<std::optional<files::Cadfil1>> findClient(store::Database& cadfil1, const
     return findByKey<files::Cadfil1>(cadfil1, "FIL1:KEY_CADFIL", code);
 }
 
-Status addPosting(DataFile& cadmov1, store::Record& posting) { return cadmov1.db().add(posting); }
 
 } // namespace saldora::ledger

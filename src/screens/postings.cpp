@@ -175,6 +175,47 @@ class PostingFormRules : public QObject {
     bool lookingUp_ = false;
 };
 
+// The form's write: the posting and its day balance in one transaction, with the warnings of the
+// register's writes. A later posting of another station closes the form and, through
+// `laterPosting`, the browse.
+ui::SaveOutcome savePosting(ledger::PostingDay& day, ui::Request request, store::Record& buffer,
+                            const store::Record& copy, const std::function<void()>& laterPosting) {
+    using Outcome = ledger::PostingDay::Outcome;
+    if (request == ui::Request::Change && ui::sameValues(buffer, copy))
+        return ui::SaveOutcome::Completed;
+    const auto change =
+        request == ui::Request::Insert ? ledger::PostingChange::Add : ledger::PostingChange::Change;
+    for (;;) {
+        const auto step = day.save(change, buffer);
+        switch (step.outcome) {
+        case Outcome::Open:
+            return ui::SaveOutcome::Completed;
+        case Outcome::LaterPosting:
+            messages().show(ledger::laterPostingMessage(step.laterDate));
+            laterPosting();
+            return ui::SaveOutcome::Closed;
+        case Outcome::TooLarge:
+            messages().show(ledger::dayTooLargeMessage());
+            return ui::SaveOutcome::Stay;
+        case Outcome::ChangedElsewhere:
+            FileWarning(warning::ChangedElsewhere, gCadmov1->name());
+            return ui::SaveOutcome::ShowStored;
+        default:
+            break;
+        }
+        if (request == ui::Request::Insert) {
+            FileWarning(warning::AddError, gCadmov1->name(), {}, &step.error);
+            return ui::SaveOutcome::Stay;
+        }
+        FileWarning(warning::UpdateOperationError, gCadmov1->name(), "Update", &step.error);
+        switch (FileWarning(warning::UpdateRetry)) {
+        case button::Yes: continue;
+        case button::No: return ui::SaveOutcome::Closed;
+        default: return ui::SaveOutcome::Stay;
+        }
+    }
+}
+
 QFont arial() {
     return QFont("Arial", 9);
 }
@@ -191,9 +232,9 @@ DataFile& postingFile() {
 // ---- CadastraMovimento ------------------------------------------------------------------------
 
 ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Record> posting,
-                                  const std::string& cliente1, int32_t data1) {
+                                  ledger::PostingDay& day, std::function<void()> laterPosting) {
     if (request == ui::Request::Insert || !posting)
-        posting = *toRecord(ledger::newPosting(cliente1, data1));
+        posting = *toRecord(ledger::newPosting(day.cliente1(), day.data1()));
     ui::RecordFormSpec design;
     design.procedure = std::string(settings::window::cadastraMovimento);
     design.title = "MOVIMENTO";
@@ -220,9 +261,19 @@ ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Reco
         });
     };
     design.validate = [](const store::Record& r) {
-        if (ledger::hasAmount(fromRecord<Cadmov1>(r))) return true;
-        messages().show(ledger::noAmountMessage());
-        return false;
+        // What the account's kind takes is judged at OK: the code may have changed after the
+        // amounts were typed.
+        const Cadmov1 m = fromRecord<Cadmov1>(r);
+        auto account = ledger::findAccount(tabmov1File().db(), m.codmov);
+        std::optional<Message> refused;
+        if (account && *account) refused = ledger::postingRefusal(**account, m);
+        else if (!ledger::hasAmount(m)) refused = ledger::noAmountMessage();
+        if (refused) messages().show(*refused);
+        return !refused;
+    };
+    design.save = [&day, laterPosting](ui::Request request, store::Record& buffer,
+                                       const store::Record& copy) {
+        return savePosting(day, request, buffer, copy, laterPosting);
     };
     auto* form = new ui::RecordForm(std::move(design), request, std::move(posting));
     *rules = new PostingFormRules(form);
@@ -393,8 +444,7 @@ bool PesquisaMovimento::settle(const ledger::PostingDay::Step& step) {
     case Outcome::ReadFailed:
         FileWarning(warning::RecordAccess, gCadmov1->name(), {}, &step.error);
         break;
-    case Outcome::LaterPosting:
-    case Outcome::Closed:
+    default: // the later posting shown by the caller, or the user gave up: nothing to add
         break;
     }
     finish(ui::result::Cancelled);
@@ -466,7 +516,25 @@ void PesquisaMovimento::remove() {
     auto current = list_->current();
     if (!current) return;
     auto stored = gCadmov1->db().get(Cadmov1::table(), current->position);
-    if (stored) (void)ui::confirmAndDelete(*gCadmov1, *stored);
+    if (stored && FileWarning(warning::ConfirmDelete) == button::Ok) {
+        // The posting and its day balance go together.
+        for (;;) {
+            const auto step = day_.save(ledger::PostingChange::Delete, *stored);
+            if (step.outcome == ledger::PostingDay::Outcome::Open) break;
+            if (step.outcome == ledger::PostingDay::Outcome::LaterPosting) {
+                messages().show(ledger::laterPostingMessage(step.laterDate));
+                finish(ui::result::Cancelled);
+                return;
+            }
+            if (step.outcome == ledger::PostingDay::Outcome::TooLarge)
+                messages().show(ledger::dayTooLargeMessage());
+            else
+                FileWarning(warning::DeleteOperationError, gCadmov1->name(), {}, &step.error);
+            if (step.outcome == ledger::PostingDay::Outcome::TooLarge ||
+                FileWarning(warning::DeleteRetry) != button::Yes)
+                break;
+        }
+    }
     // Whatever the answer: the row that took its place, and the day balance from what is on file.
     accountNames_.clear();
     list_->locateRecord(*current);
@@ -474,9 +542,16 @@ void PesquisaMovimento::remove() {
 }
 
 void PesquisaMovimento::callForm(ui::Request request, std::optional<store::Record> posting) {
-    ui::RecordForm* form = cadastraMovimento(request, std::move(posting), cliente1_, data1_);
+    laterPosting_ = false;
+    ui::RecordForm* form =
+        cadastraMovimento(request, std::move(posting), day_, [this] { laterPosting_ = true; });
     const auto before = list_->current();
     openChild(form, [this, form, request, before](int result) {
+        // Another station posted on a later date: the browse closes, writing nothing more.
+        if (laterPosting_) {
+            finish(ui::result::Cancelled);
+            return;
+        }
         // Back from the form, whatever it answered: the list on the posting, the day balance
         // rewritten from the postings on file.
         accountNames_.clear();

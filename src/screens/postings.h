@@ -8,6 +8,7 @@
 #include "ui/browse_list.h"
 #include "ui/record_form.h"
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -20,10 +21,12 @@ namespace saldora::screens {
 void setPostingFiles(DataFile* cadmov1);
 DataFile& postingFile();
 
-// The posting form for an insert or a change of a posting of `cliente1` on `data1` (those of the
-// browse that calls it). A delete shows no form: the browse asks and deletes.
+// The posting form for an insert or a change of a posting of the browse's client and date; OK
+// writes the posting with its day balance through `day`. `laterPosting` runs when another
+// station has meanwhile posted on a later date (the form closes; the browse is to close too).
+// A delete shows no form: the browse asks and deletes.
 ui::RecordForm* cadastraMovimento(ui::Request request, std::optional<store::Record> posting,
-                                  const std::string& cliente1, int32_t data1);
+                                  ledger::PostingDay& day, std::function<void()> laterPosting);
 
 class PesquisaMovimento : public ui::Screen {
     Q_OBJECT
@@ -57,6 +60,7 @@ class PesquisaMovimento : public ui::Screen {
     // day balance is rewritten and the figures shown. False when the browse closed.
     bool listRead();
     bool settle(const ledger::PostingDay::Step& step); // false: the browse closed
+    bool laterPosting_ = false; // the form's save lost to another station's later posting
     void showFigures();
     void updateButtons();
     void popupMenu(const QPoint& at);

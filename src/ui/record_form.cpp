@@ -329,7 +329,9 @@ void RecordForm::accept(int navigation) {
         auto it = spec_.keyDescriptions.find(key);
         return it == spec_.keyDescriptions.end() ? key : it->second;
     };
-    switch (saveRecord(*spec_.file, request_, buffer_, copy_, describe)) {
+    const SaveOutcome saved = spec_.save ? spec_.save(request_, buffer_, copy_)
+                                         : saveRecord(*spec_.file, request_, buffer_, copy_, describe);
+    switch (saved) {
     case SaveOutcome::Completed:
         histories().insert_or_assign(spec_.procedure, buffer_);
         auto_entry::rememberEntries(this);

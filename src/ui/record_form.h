@@ -118,6 +118,9 @@ struct RecordFormSpec {
     std::function<bool(RecordForm& form, int navigation)> beforeAccept;
     // Runs once every field is read, before the write; false keeps the form open.
     std::function<bool(const store::Record&)> validate;
+    // The write, for a register whose records are written together with others; by default the
+    // register's rules (saveRecord). Gets the buffer and the copy taken at opening.
+    std::function<SaveOutcome(Request, store::Record& buffer, const store::Record& copy)> save;
     // The frame toolbar's tip of a save-and-move button for the form's request. When set, the
     // form takes only the buttons it gives a tip, beside the history and help buttons.
     std::function<QString(Request, int control)> navigationTip;
