@@ -322,3 +322,200 @@ TEST(DayBalanceAudit, ReportsDayBalancesThatDoNotFollowFromThePostings) {
     EXPECT_EQ(found[3].date, march(31)); // 500 carried, 600 expected after 20/03
     EXPECT_EQ(found[3].expected, money(600));
 }
+
+namespace {
+
+// A second station on the same folder: its own connection to CADMOV1.
+struct Station {
+    DataFile cadmov1{files::layouts::cadmov1()};
+    explicit Station(const Book& b) {
+        cadmov1.setLocation(b.dir.path());
+        OpenDataFile(cadmov1);
+    }
+    ~Station() { CloseDataFile(cadmov1); }
+};
+
+store::Record posting(const char* client, int32_t day, const char* account, int64_t credit,
+                      int64_t debit) {
+    Cadmov1 m = ledger::newPosting(client, day);
+    m.codmov = account;
+    m.vlrcr = money(credit);
+    m.vlrdb = money(debit);
+    return *toRecord(m);
+}
+
+using Outcome = PostingDay::Outcome;
+
+} // namespace
+
+TEST(DayBalance, TwoStationsPostingOnOneClientAndDateLeaveTheRightBalance) {
+    Book b;
+    Station other(b);
+    ASSERT_EQ(b.post("ALFA", march(5), "001", 10000, 0), std::nullopt);
+
+    // Both browses open on 06/03 before either posts; a third on 05/03.
+    PostingDay mine(b.cadmov1, "ALFA", march(6)), theirs(other.cadmov1, "ALFA", march(6));
+    PostingDay earlier(other.cadmov1, "ALFA", march(5));
+    for (PostingDay* d : {&mine, &theirs, &earlier}) ASSERT_EQ(d->open().outcome, Outcome::Open);
+    EXPECT_EQ(mine.saldoAnterior, money(10000));
+
+    // 05/03 gets 50,00 more while 06/03 has no postings yet: 06/03 must bring 150,00 forward.
+    auto r = posting("ALFA", march(5), "001", 5000, 0);
+    ASSERT_EQ(earlier.save(ledger::PostingChange::Add, r).outcome, Outcome::Open);
+    r = posting("ALFA", march(6), "001", 1000, 0);
+    ASSERT_EQ(mine.save(ledger::PostingChange::Add, r).outcome, Outcome::Open);
+    EXPECT_EQ(mine.saldoAnterior, money(15000));
+    r = posting("ALFA", march(6), "002", 0, 300);
+    ASSERT_EQ(theirs.save(ledger::PostingChange::Add, r).outcome, Outcome::Open);
+    EXPECT_EQ(b.dayBalance("ALFA", march(6))->saldoatual, money(15700));
+    EXPECT_EQ(theirs.saldo, money(15700));
+
+    // The station still on 05/03 now loses to the later postings: nothing stored.
+    const int64_t records = *b.cadmov1.db().count(Cadmov1::table());
+    r = posting("ALFA", march(5), "001", 700, 0);
+    auto lost = earlier.save(ledger::PostingChange::Add, r);
+    EXPECT_EQ(lost.outcome, Outcome::LaterPosting);
+    EXPECT_EQ(lost.laterDate, march(6));
+    EXPECT_EQ(*b.cadmov1.db().count(Cadmov1::table()), records);
+    EXPECT_EQ(b.dayBalance("ALFA", march(5))->saldoatual, money(15000));
+
+    // A change and a delete go with their day balance too.
+    Cadmov1 credit = b.postingsOf("ALFA", march(6)).at(0);
+    credit.vlrcr = money(2000);
+    auto changed = *toRecord(credit);
+    ASSERT_EQ(mine.save(ledger::PostingChange::Change, changed).outcome, Outcome::Open);
+    EXPECT_EQ(b.dayBalance("ALFA", march(6))->saldoatual, money(16700));
+    auto debit = *toRecord(b.postingsOf("ALFA", march(6)).at(1));
+    ASSERT_EQ(theirs.save(ledger::PostingChange::Delete, debit).outcome, Outcome::Open);
+    EXPECT_EQ(b.dayBalance("ALFA", march(6))->saldoatual, money(17000));
+
+    // A change over a version another station replaced: nothing written, the stored one handed
+    // back.
+    credit.vlrcr = money(1);
+    auto stale = *toRecord(credit);
+    stale.version = 0;
+    auto back = mine.save(ledger::PostingChange::Change, stale);
+    EXPECT_EQ(back.outcome, Outcome::ChangedElsewhere);
+    EXPECT_EQ(fromRecord<Cadmov1>(stale).vlrcr, money(2000));
+    EXPECT_EQ(b.dayBalance("ALFA", march(6))->saldoatual, money(17000));
+    EXPECT_EQ(*ledger::auditDayBalances(b.cadmov1.db(), [](const auto&) {}), 0);
+    EXPECT_TRUE(b.box.shown.empty());
+}
+
+TEST(DayBalance, ADayBeyondTheLimitIsRefusedAndNothingIsStored) {
+    const int64_t max = Decimal::maxCents(Decimal::kMoneyDigits);
+    struct Case {
+        const char* what;
+        int64_t broughtForward, firstCredit, credit, debit;
+    } cases[] = {
+        {"the credit sum", 0, max - 100, 200, 0},
+        {"the debit sum", 0, 0, 0, max},
+        {"the balance", max - 500, 0, 600, 0},
+        {"a negative balance", -(max - 500), 0, 0, 600},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        if (c.broughtForward) b.put("ALFA", march(1), "999", c.broughtForward);
+        if (c.firstCredit) ASSERT_EQ(b.post("ALFA", march(5), "003", c.firstCredit, 0), std::nullopt);
+        if (c.debit == max) ASSERT_EQ(b.post("ALFA", march(5), "003", 0, 100), std::nullopt);
+        const int64_t records = *b.cadmov1.db().count(Cadmov1::table());
+        const auto before = b.dayBalance("ALFA", march(5));
+
+        PostingDay day(b.cadmov1, "ALFA", march(5));
+        ASSERT_EQ(day.open().outcome, Outcome::Open) << c.what;
+        auto r = posting("ALFA", march(5), "003", c.credit, c.debit);
+        EXPECT_EQ(day.save(ledger::PostingChange::Add, r).outcome, Outcome::TooLarge) << c.what;
+        EXPECT_EQ(*b.cadmov1.db().count(Cadmov1::table()), records) << c.what;
+        const auto after = b.dayBalance("ALFA", march(5));
+        EXPECT_EQ(after.has_value(), before.has_value()) << c.what;
+        if (before && after) EXPECT_EQ(after->saldoatual, before->saldoatual) << c.what;
+
+        // The import refuses the same row by its reason.
+        auto refused = b.post("ALFA", march(5), "003", c.credit, c.debit);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_NE(refused->find("999.999.999,99"), std::string::npos) << *refused;
+    }
+}
+
+TEST(DayBalance, AFailedDayBalanceWriteAsksAndRetriesAsTheUserAnswers) {
+    // Another station holds CADMOV1's write lock; it lets go when the user is asked to retry.
+    // (A removal given up is the test above.)
+    struct Case {
+        const char* what;
+        int64_t stored;   // the day balance on file before (0: none)
+        int64_t credit;   // the day's posting (0: none)
+        int answer;       // to the retry question
+        std::vector<std::string> texts; // every message shown, in order (start of text)
+        Outcome outcome;
+        std::optional<int64_t> after; // the day balance on file afterwards
+    } cases[] = {
+        {"a removal retried", 4000, 0, button::Yes,
+         {"Erro", "Um erro aconteceu excluindo"}, Outcome::Open, std::nullopt},
+        {"an add that fails is reported and not retried", 0, 500, button::Yes,
+         {"Arquivo bloqueado por outra estação - Saldo não foi incluído"}, Outcome::Open, std::nullopt},
+        {"an update retried", 1, 500, button::Yes,
+         {"Erro", "Um erro aconteceu alterando"}, Outcome::Open, 500},
+        {"an update given up keeps the old balance", 1, 500, button::No,
+         {"Erro", "Um erro aconteceu alterando"}, Outcome::Open, 1},
+    };
+    for (const Case& c : cases) {
+        Book b;
+        if (c.credit) {
+            auto r = posting("ALFA", march(9), "001", c.credit, 0);
+            ASSERT_TRUE(b.cadmov1.db().add(r).ok());
+        }
+        if (c.stored) b.put("ALFA", march(9), "999", c.stored);
+        PostingDay day(b.cadmov1, "ALFA", march(9));
+        if (c.credit) ASSERT_EQ(day.open().outcome, Outcome::Open) << c.what;
+        day.balanceWriteAllowed = true;
+
+        auto other = store::Database::open(b.cadmov1.path(), files::layouts::cadmov1());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE((*other)->begin().ok());
+        b.box.onShow = [&](const Message& m) {
+            if (m.text.rfind("Um erro aconteceu", 0) == 0) (*other)->rollback();
+        };
+        b.box.answer(button::Ok);
+        b.box.answer(c.answer);
+        b.box.shown.clear();
+        EXPECT_EQ(c.credit ? day.refresh().outcome : day.open().outcome, c.outcome) << c.what;
+        (*other)->rollback();
+        std::vector<std::string> texts;
+        for (const auto& m : b.box.shown) texts.push_back(m.text);
+        ASSERT_EQ(texts.size(), c.texts.size()) << c.what;
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].rfind(c.texts[i], 0), 0u) << c.what << ": " << texts[i];
+        const auto after = b.dayBalance("ALFA", march(9));
+        EXPECT_EQ(after.has_value(), c.after.has_value()) << c.what;
+        if (after && c.after) EXPECT_EQ(after->saldoatual, money(*c.after)) << c.what;
+    }
+}
+
+TEST(Postings, WhatAnAccountsKindTakes) {
+    struct Case {
+        const char* account;
+        const char* kind;
+        int64_t credit, debit;
+        const char* refusal; // empty: taken
+    } cases[] = {
+        {"001", "+", 100, 0, ""},
+        {"001", "+", 0, 100, "A conta 001 é de crédito: o débito não pode ser informado."},
+        {"002", "-", 0, 100, ""},
+        {"002", "-", 100, 0, "A conta 002 é de débito: o crédito não pode ser informado."},
+        {"003", "", 100, 100, ""},
+        {"003", " ", 0, 0, "Informe valor a débito ou a crédito, senão cancele."},
+        {"999", "+", 100, 0, "O código 999 é reservado para os saldos do dia."},
+    };
+    for (const Case& c : cases) {
+        files::Tabmov1 account;
+        account.codmov = c.account;
+        account.crdb = c.kind;
+        Cadmov1 m = ledger::newPosting("ALFA", march(1));
+        m.codmov = c.account;
+        m.vlrcr = money(c.credit);
+        m.vlrdb = money(c.debit);
+        auto refused = ledger::postingRefusal(account, m);
+        EXPECT_EQ(refused ? refused->text : std::string(), c.refusal)
+            << c.account << " " << c.credit << "/" << c.debit;
+    }
+}

@@ -4,6 +4,7 @@
 #include "data/message_service.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace saldora::testing {
@@ -17,6 +18,7 @@ public:
 
     int show(const Message& m) override {
         shown.push_back(m);
+        if (onShow) onShow(m);
         if (script_.empty()) return m.defaultButton != 0 ? m.defaultButton : button::Ok;
         int a = script_.front();
         script_.pop_front();
@@ -31,6 +33,9 @@ public:
 
     std::vector<Message> shown;
     std::vector<std::string> stops;
+    // Runs as each message is shown, before it is answered (another station letting go of a
+    // file while the user reads a warning).
+    std::function<void(const Message&)> onShow;
 
 private:
     std::deque<int> script_;
