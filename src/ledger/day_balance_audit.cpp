@@ -2,6 +2,7 @@
 
 #include "data/files.h"
 #include "data/text.h"
+#include "ledger/day_balance.h"
 
 namespace saldora::ledger {
 namespace {
@@ -19,10 +20,13 @@ struct DayGroup {
 } // namespace
 
 Result<int64_t> auditDayBalances(store::Database& cadmov1,
-                                 const std::function<void(const DayBalanceFinding&)>& report) {
+                                 const std::function<void(const DayBalanceFinding&)>& report,
+                                 const AuditScope& scope) {
     const store::Table& t = files::Cadmov1::table();
     store::Cursor c(cadmov1, t, *t.key("MOV1:KEY_CADMOV"));
-    c.seekFirst();
+    const std::string onlyClient = cp1252::upper(fixed::clip(scope.client));
+    if (onlyClient.empty()) c.seekFirst();
+    else c.seekAtOrAfter({onlyClient});
     int64_t found = 0;
     std::string client;  // folded code of the client being walked
     Decimal previous;    // its latest day balance so far
@@ -39,12 +43,15 @@ Result<int64_t> auditDayBalances(store::Database& cadmov1,
         const bool follows = group->stored ? *group->stored == want
                                            : !group->postings || (group->credit == group->debit &&
                                                                   group->credit == 0);
-        if (!follows) {
+        const bool inScope = group->date >= scope.from;
+        if (!follows && inScope) {
             ++found;
             report({group->storedClient, group->date, group->stored, want});
         }
-        // The next date starts from what is on file, as the program does.
-        if (group->stored) previous = *group->stored;
+        // The next date starts from what is on file, as the program does (or, for a repair, from
+        // what this date is to hold).
+        if (scope.followRepairs && inScope) previous = want;
+        else if (group->stored) previous = *group->stored;
         else if (group->postings) previous = want;
         group.reset();
     };
@@ -55,6 +62,7 @@ Result<int64_t> auditDayBalances(store::Database& cadmov1,
         if (!*r) break;
         const auto m = fromRecord<files::Cadmov1>(**r);
         const std::string folded = cp1252::upper(fixed::clip(m.codfil));
+        if (!onlyClient.empty() && folded != onlyClient) break;
         if (group && (group->client != folded || group->date != m.dtalanc)) close();
         if (!group) group = DayGroup{folded, m.dtalanc, m.codfil, 0, 0, false, std::nullopt};
         if (fixed::clip(m.codmov) == files::kDayBalanceAccount) {
@@ -68,6 +76,39 @@ Result<int64_t> auditDayBalances(store::Database& cadmov1,
     }
     close();
     return found;
+}
+
+Result<int64_t> repairDayBalances(store::Database& cadmov1, const AuditScope& scope,
+                                  const std::function<void(const DayBalanceFinding&)>& report) {
+    store::Transaction t(cadmov1);
+    if (!t.status()) return t.status().error();
+    AuditScope repair = scope;
+    repair.followRepairs = true;
+    std::vector<DayBalanceFinding> findings;
+    auto found = auditDayBalances(
+        cadmov1, [&](const DayBalanceFinding& f) { findings.push_back(f); }, repair);
+    if (!found) return found.error();
+    for (const DayBalanceFinding& f : findings) {
+        auto stored = findDayBalance(cadmov1, f.client, f.date);
+        if (!stored) return stored.error();
+        files::Cadmov1 m;
+        if (*stored) {
+            m = fromRecord<files::Cadmov1>(**stored);
+        } else {
+            m.codfil = f.client;
+            m.dtalanc = f.date;
+            m.codmov = files::kDayBalanceAccount;
+            m.flagsaldo = files::kDayBalanceFlag;
+        }
+        m.saldoatual = f.expected;
+        auto record = toRecord(m);
+        if (!record) return record.error();
+        Status written = *stored ? cadmov1.put(*record) : cadmov1.add(*record);
+        if (!written) return written.error();
+        report(f);
+    }
+    if (Status s = t.commit(); !s) return s.error();
+    return static_cast<int64_t>(findings.size());
 }
 
 } // namespace saldora::ledger

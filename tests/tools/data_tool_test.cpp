@@ -432,3 +432,66 @@ TEST(DataTool, DeletesARangeForAllClientsWhileAnotherStationPosts) {
         EXPECT_NE(row.substr(row.find(',') + 1, 2), "80") << row; // no day of 2020 left
     EXPECT_NE(csv.find("AA9,82252,001,Nota 1"), std::string::npos) << csv.substr(0, 2000);
 }
+
+TEST(DataTool, DayBalancesThatDoNotFollowAreListedAndRewrittenOnlyWhenAsked) {
+    TempFolder dir;
+    write(dir.file("clientes.csv"), kHeader + "ALFA,Padaria Alfa,,,,,,,,,0\nBETA,Bar Beta,,,,,,,,,0\n");
+    write(dir.file("contas.csv"), "TAB1:CODMOV,TAB1:DESCRICAO,TAB1:CRDB\n001,Vendas,\n");
+    ASSERT_EQ(tool({"load", dir.path(), "CADFIL1", dir.file("clientes.csv")}).first, 0);
+    ASSERT_EQ(tool({"load", dir.path(), "TABMOV1", dir.file("contas.csv")}).first, 0);
+    // Positions: ALFA 10/03 posting 1, day balance 2; 12/03 3, 4; 14/03 5, 6; BETA 10/03 7, 8.
+    write(dir.file("lanc.csv"), "ALFA,10/03/2026,001,,100,\nALFA,12/03/2026,001,,,30\n"
+                                "ALFA,14/03/2026,001,,5,\nBETA,10/03/2026,001,,7,\n");
+    ASSERT_EQ(tool({"lancar", dir.path(), dir.file("lanc.csv")}).first, 0);
+    const std::string worker = std::string(SALDORA_BINARY_DIR) + "/tests/store_worker";
+    for (auto [position, value] : {std::pair{"2", "90.00"}, {"4", "60.00"}, {"8", "1.00"}})
+        ASSERT_EQ(ChildProcess::run({worker, "set", dir.path(), "CADMOV1", position,
+                                     "MOV1:SALDOATUAL", value}).first, 0);
+    auto lines = [](const std::string& out) {
+        std::vector<std::string> found;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            if (l.find("saldo do dia:") != std::string::npos) found.push_back(l);
+        return found;
+    };
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> listed;
+    } cases[] = {
+        // Each date from the one before as repaired: 14/03 follows once 12/03 holds 70,00.
+        {{}, {"  saldo do dia: ALFA 10/03/2026: gravado 90,00, segundo os lançamentos 100,00",
+              "  saldo do dia: ALFA 12/03/2026: gravado 60,00, segundo os lançamentos 70,00",
+              "  saldo do dia: BETA 10/03/2026: gravado 1,00, segundo os lançamentos 7,00"}},
+        {{"--cliente", "beta"},
+         {"  saldo do dia: BETA 10/03/2026: gravado 1,00, segundo os lançamentos 7,00"}},
+        // From 11/03, 10/03 is taken as stored (90,00): 12/03 follows and 14/03 does not.
+        {{"--cliente", "ALFA", "--de", "11/03/2026"},
+         {"  saldo do dia: ALFA 14/03/2026: gravado 75,00, segundo os lançamentos 65,00"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"saldos", dir.path()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        auto [code, out] = tool(args);
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_EQ(lines(out), c.listed) << out;
+        EXPECT_NE(out.find("nada foi gravado"), std::string::npos) << out;
+        EXPECT_NE(out.find("exclusão de lançamentos"), std::string::npos) << out;
+    }
+    // Listing wrote nothing. check compares each date with what is stored the date before, so it
+    // sees 14/03 (60,00 + 5,00 against 75,00) and not 12/03.
+    EXPECT_EQ(lines(tool({"check", dir.path()}).second),
+              (std::vector<std::string>{
+                  "  saldo do dia: ALFA 10/03/2026: gravado 90,00, segundo os lançamentos 100,00",
+                  "  saldo do dia: ALFA 14/03/2026: gravado 75,00, segundo os lançamentos 65,00",
+                  "  saldo do dia: BETA 10/03/2026: gravado 1,00, segundo os lançamentos 7,00"}));
+
+    auto [written, out] = tool({"saldos", dir.path(), "--grava"});
+    EXPECT_EQ(written, 0) << out;
+    EXPECT_EQ(lines(out).size(), 3u) << out;
+    EXPECT_NE(out.find("3 saldo(s) do dia regravado(s)."), std::string::npos) << out;
+    auto [after, report] = tool({"saldos", dir.path()});
+    EXPECT_EQ(after, 0) << report;
+    EXPECT_TRUE(lines(report).empty()) << report;
+    EXPECT_TRUE(lines(tool({"check", dir.path()}).second).empty());
+    EXPECT_EQ(tool({"saldos", dir.path(), "--de", "31/02/2026"}).first, 2);
+}

@@ -43,6 +43,7 @@ int usage() {
                  "     saldora-dados dump <pasta> <arquivo>[:tabela] [--key NOME]\n"
                  "     saldora-dados load <pasta> <arquivo>[:tabela] <csv>\n"
                  "     saldora-dados lancar <pasta> <csv>\n"
+                 "     saldora-dados saldos <pasta> [--cliente CÓDIGO] [--de dd/mm/aaaa] [--grava]\n"
                  "     saldora-dados relatorio <pasta> saldora [--cliente-de CÓDIGO] "
                  "[--cliente-ate CÓDIGO]\n"
                  "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
@@ -110,17 +111,19 @@ std::string shownMoney(Decimal value) {
 
 // Day balances that do not follow from the postings: information for whoever looks after the
 // data (mass deletion and carried-forward balances leave such records), not damage.
+void printFinding(const ledger::DayBalanceFinding& f) {
+    std::cout << "  saldo do dia: " << cp1252::toUtf8(fixed::clip(f.client)) << " "
+              << shownDate(f.date) << ": ";
+    if (f.stored)
+        std::cout << "gravado " << shownMoney(*f.stored) << ", segundo os lançamentos "
+                  << shownMoney(f.expected) << "\n";
+    else
+        std::cout << "sem registro de saldo; segundo os lançamentos " << shownMoney(f.expected)
+                  << "\n";
+}
+
 void reportDayBalances(Database& cadmov1) {
-    auto found = ledger::auditDayBalances(cadmov1, [](const ledger::DayBalanceFinding& f) {
-        std::cout << "  saldo do dia: " << cp1252::toUtf8(f.client) << " " << shownDate(f.date)
-                  << ": ";
-        if (f.stored)
-            std::cout << "gravado " << shownMoney(*f.stored) << ", segundo os lançamentos "
-                      << shownMoney(f.expected) << "\n";
-        else
-            std::cout << "sem registro de saldo; segundo os lançamentos " << shownMoney(f.expected)
-                      << "\n";
-    });
+    auto found = ledger::auditDayBalances(cadmov1, printFinding);
     if (!found) std::cout << "  saldos do dia não verificados: " << found.error().text << "\n";
     else if (*found > 0)
         std::cout << "  " << *found
@@ -405,6 +408,11 @@ int post(const std::string& folder, const std::string& csvPath) {
     return report.refused.empty() ? kOk : kFailure;
 }
 
+// saldora-dados saldos <pasta> [--cliente CÓDIGO] [--de dd/mm/aaaa] [--grava]: the day balances
+// that do not follow from the day balance before them and the date's postings, each date from the
+// one before as it would be repaired; with --grava they are rewritten, in one transaction.
+int dayBalancesCommand(std::vector<std::string> args);
+
 // The options of `relatorio` and `exclui`, "--name value" pairs; `allowed` names those the
 // command takes. False (after a message) on a wrong call or a bad value.
 struct Options {
@@ -436,7 +444,8 @@ bool readOptions(const std::vector<std::string>& args, size_t from,
         if (option == "--cliente-de") ok = code(o.criteria.cliente1, true);
         else if (option == "--cliente-ate") ok = code(o.criteria.cliente2, true);
         else if (option == "--cliente") ok = code(o.criteria.cliente1, false); // compared exactly
-        else if (option == "--data-de" || option == "--data") ok = day(o.criteria.data1);
+        else if (option == "--data-de" || option == "--data" || option == "--de")
+            ok = day(o.criteria.data1);
         else if (option == "--data-ate") ok = day(o.criteria.data2);
         else if (option == "--usuario") {
             auto bytes = cp1252::fromUtf8(value);
@@ -708,6 +717,43 @@ int dates(const std::string& arg) {
     return kOk;
 }
 
+int dayBalancesCommand(std::vector<std::string> args) {
+    if (args.empty()) return usage();
+    const std::string folder = args[0];
+    const auto grava = std::find(args.begin(), args.end(), "--grava");
+    const bool write = grava != args.end();
+    if (write) args.erase(grava);
+    Options o;
+    if (!readOptions(args, 1, {"--cliente", "--de"}, o)) return usage();
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "Pasta não encontrada: " << folder << "\n";
+        return kFailure;
+    }
+    auto db = openExisting(folder, files::layouts::cadmov1());
+    if (!db) {
+        std::cerr << "CADMOV1 não pode ser aberto: " << db.error().text << "\n";
+        return kFailure;
+    }
+    std::cout << "Saldos do dia que não seguem do saldo anterior e dos lançamentos do dia"
+              << (o.criteria.data1 ? " a partir de " + shownDate(o.criteria.data1) : "")
+              << ".\nAtenção: saldos transportados e a exclusão de lançamentos deixam registros "
+                 "assim de propósito (o saldo\nde um período excluído continua no saldo do dia "
+                 "seguinte); regravá-los perde esse saldo. Use --de\npara começar depois deles.\n";
+    ledger::AuditScope scope{std::string(fixed::clip(o.criteria.cliente1)), o.criteria.data1, true};
+    auto found = write ? ledger::repairDayBalances(**db, scope, printFinding)
+                       : ledger::auditDayBalances(**db, printFinding, scope);
+    if (!found) {
+        std::cerr << (write ? "Nada foi gravado: " : "Erro lendo CADMOV1: ") << found.error().text
+                  << "\n";
+        return kFailure;
+    }
+    if (write) std::cout << *found << " saldo(s) do dia regravado(s).\n";
+    else if (*found > 0)
+        std::cout << *found << " saldo(s) do dia a regravar; nada foi gravado (use --grava).\n";
+    else std::cout << "Nenhum.\n";
+    return write || *found == 0 ? kOk : kFailure;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -722,6 +768,7 @@ int main(int argc, char** argv) {
     if (cmd == "dump" && args.size() == 4 && args[2] == "--key") return dump(args[0], args[1], args[3]);
     if (cmd == "load" && args.size() == 3) return load(args[0], args[1], args[2]);
     if (cmd == "lancar" && args.size() == 2) return post(args[0], args[1]);
+    if (cmd == "saldos") return dayBalancesCommand(args);
     if (cmd == "relatorio") return reportCommand(args);
     if (cmd == "exclui") return deleteCommand(args);
     if (cmd == "exporta") return exportRegister(args);
