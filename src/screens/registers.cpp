@@ -3,6 +3,7 @@
 #include "data/files.h"
 #include "data/settings_keys.h"
 #include "data/text.h"
+#include "ledger/postings.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -51,6 +52,12 @@ ui::RecordForm* cadastraContas(ui::Request request, std::optional<store::Record>
     };
     design.keyDescriptions = {{"TAB1:KEY_TABMOV", "Código"}, {"TAB1:KEY_DESCRICAO", "Descrição"}};
     design.tabKey = std::string(prefs::cadastraContasTab);
+    // A posting under the day balances' code would be hidden from every list and total.
+    design.validate = [](const store::Record& r) {
+        if (!ledger::isReservedAccount(fromRecord<files::Tabmov1>(r).codmov)) return true;
+        messages().show(ledger::reservedAccountMessage());
+        return false;
+    };
     return new ui::RecordForm(std::move(design), request, std::move(record));
 }
 

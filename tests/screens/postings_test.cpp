@@ -347,6 +347,18 @@ TEST(Postings, TheAccountKindDecidesWhichAmountCanBeTypedAndF7OpensTheAccounts) 
     QApplication::processEvents();
     EXPECT_TRUE(credit->isEnabled());
     EXPECT_FALSE(debit->isEnabled());
+
+    // A credit typed under the credit account, then the code changed to the debit account: OK
+    // refuses what the import refuses, and nothing is stored.
+    credit->setText("50,00");
+    code->setText("002");
+    p.box.shown.clear();
+    f->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    EXPECT_EQ(p.box.shown[0].text, "A conta 002 é de débito: o crédito não pode ser informado.");
+    EXPECT_EQ(b->openChildScreen(), f);
+    EXPECT_TRUE(b->list()->isEmpty());
 }
 
 TEST(Postings, AnAmountIsReadThroughItsPictureWhenLeftAndShownAsThePictureShowsIt) {

@@ -295,6 +295,7 @@ TEST(Registers, ABlankCodeOrNameIsRefusedAndNothingIsStored) {
     } cases[] = {
         {true, "", "", "Informe o código da conta.", "TAB1:CODMOV"},
         {true, "003", "  ", "Informe a descrição da conta.", "TAB1:DESCRICAO"},
+        {true, "999", "Saldos", "O código 999 é reservado para os saldos do dia.", "TAB1:CODMOV"},
         {false, " ", "Padaria", "Informe a sigla da filial/cliente.", "FIL1:CODFIL"},
         {false, "PAD", "", "Informe a descrição da filial/cliente.", "FIL1:DESCRICAO"},
     };
