@@ -5,6 +5,7 @@
 #include "data/globals.h"
 #include "data/text.h"
 #include "ledger/day_balance.h"
+#include "ledger/postings.h"
 #include "screens/filtra_movimento.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
@@ -654,4 +655,84 @@ TEST(Postings, ThePopupMenuOffersTheCommandsGreyedWhileTheListIsEmpty) {
                                {"&O que é isto ?", true}}));
     Postings::post(b, "001", "1,00", "");
     EXPECT_EQ(menuAt()[1], (std::pair<std::string, bool>{"F4 Altera", true}));
+}
+
+TEST(Postings, WhenTheFormCannotSaveThePostingAndItsDayBalanceStayAsTheyWere) {
+    Postings p;
+    auto* w = p.criteria();
+    auto* b = p.browse(w, "ALFA", "10/03/2026");
+    ASSERT_NE(b, nullptr);
+    Postings::post(b, "001", "999.999.999,99", "");
+    ASSERT_EQ(p.balance(march(10)), money(99999999999));
+
+    // A day beyond the limit: the form says why and stays open; nothing is stored.
+    p.box.shown.clear();
+    Postings::post(b, "001", "1,00", "");
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    EXPECT_EQ(p.box.shown[0].text, "O total ou o saldo do dia ultrapassaria o limite de "
+                                   "999.999.999,99.|O lançamento não foi gravado.");
+    ui::RecordForm* f = Postings::form(b);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(b->list()->page().size(), 1u);
+    EXPECT_EQ(p.balance(march(10)), money(99999999999));
+
+    // Another station holds the file: warning 14, the form stays; OK again once it lets go.
+    auto other = store::Database::open(p.cadmov1.path(), files::layouts::cadmov1());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE((*other)->begin().ok());
+    p.box.shown.clear();
+    f->entry("MOV1:CODMOV")->setText("002");
+    f->entry("MOV1:VLRCR")->setText("");
+    f->entry("MOV1:VLRDB")->setText("5,00");
+    f->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    EXPECT_EQ(p.box.shown[0].caption, "Erro de Inclusão de Registro");
+    EXPECT_EQ(Postings::form(b), f);
+    (*other)->rollback();
+    f->findChild<QPushButton*>("OK")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Postings::form(b), nullptr);
+    EXPECT_EQ(p.balance(march(10)), money(99999999499));
+
+    // A delete while the file is held: asked again, and retried once it lets go.
+    ASSERT_TRUE((*other)->begin().ok());
+    p.box.shown.clear();
+    p.box.onShow = [&](const Message& m) {
+        if (m.text.find("tentar gravar outra vez") != std::string::npos) (*other)->rollback();
+    };
+    for (int answer : {button::Ok, button::Ok, button::Yes}) p.box.answer(answer);
+    b->list()->toLast();
+    b->remove();
+    QApplication::processEvents();
+    EXPECT_EQ(p.box.shown.size(), 3u);
+    EXPECT_EQ(b->list()->page().size(), 1u);
+    EXPECT_EQ(p.balance(march(10)), money(99999999999));
+    p.box.onShow = nullptr;
+
+    // Another station posts on a later date meanwhile: this posting is refused as if the browse
+    // had opened after it, and the browse closes.
+    {
+        DataFile station(files::layouts::cadmov1());
+        station.setLocation(p.cwd.path().string());
+        OpenDataFile(station);
+        ledger::PostingDay later(station, "ALFA", march(11));
+        ASSERT_EQ(later.open().outcome, ledger::PostingDay::Outcome::Open);
+        Cadmov1 m = ledger::newPosting("ALFA", march(11));
+        m.codmov = "002";
+        m.vlrdb = money(100);
+        store::Record r = *toRecord(m);
+        ASSERT_EQ(later.save(ledger::PostingChange::Add, r).outcome,
+                  ledger::PostingDay::Outcome::Open);
+        CloseDataFile(station);
+    }
+    p.box.shown.clear();
+    Postings::post(b, "002", "", "1,00");
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    EXPECT_EQ(p.box.shown[0].text, "Já existe lançamento posterior (11/03/2026) a data "
+                                   "selecionada.|Faça o lançamento desejado com a data acima ou "
+                                   "posterior");
+    EXPECT_EQ(w->openChildScreen(), nullptr); // the browse closed
+    EXPECT_EQ(p.balance(march(10)), money(99999999999));
+    EXPECT_EQ(p.balance(march(11)), money(99999999899));
 }
