@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Saldora needs (only those missing), then configures and builds.
 # Usage: scripts/setup.sh [build-dir]   (default: build)
+#        scripts/setup.sh --packages      (the packages only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
@@ -30,6 +31,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
   fi
 fi
+
+[ "$BUILD_DIR" = "--packages" ] && exit 0
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" ${CMAKE_EXTRA_ARGS:-}
 cmake --build "$BUILD_DIR"

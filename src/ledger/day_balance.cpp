@@ -230,6 +230,11 @@ Message dayTooLargeMessage() {
                    "Aviso", Icon::None, "", 0};
 }
 
+Message dayBalanceTooLargeMessage() {
+    return Message{"O saldo do dia ultrapassa o limite de 999.999.999,99 e não foi gravado.",
+                   "Aviso", Icon::None, "", 0};
+}
+
 Message laterPostingMessage(int32_t laterDate) {
     auto shown = picture::format("@d06", int64_t{laterDate});
     return Message{"Já existe lançamento posterior (" + cp1252::toUtf8(shown ? fixed::clip(*shown) : "") +

@@ -82,6 +82,8 @@ Result<bool> GravaSaldoDoDia(DataFile& cadmov1, const std::string& cliente1, int
 
 // The refusal of a day whose sums or balance would leave DECIMAL(11,2): nothing is stored.
 Message dayTooLargeMessage();
+// A day on file already beyond DECIMAL(11,2): its day balance is not rewritten.
+Message dayBalanceTooLargeMessage();
 
 // The refusal of a date before the client's latest posting.
 Message laterPostingMessage(int32_t laterDate);

@@ -31,7 +31,7 @@ PostingDay::Step PostingDay::writeDayBalance() {
     if (!kept) return {Outcome::ReadFailed, 0, kept.error()};
     if (!*kept) return {Outcome::Closed, 0, {}};
     // A balance beyond DECIMAL(11,2) is never stored in place of the right one.
-    if (!figures.fits && balanceWriteAllowed) messages().show(dayTooLargeMessage());
+    if (!figures.fits && balanceWriteAllowed) messages().show(dayBalanceTooLargeMessage());
     showFigures(figures);
     return {};
 }

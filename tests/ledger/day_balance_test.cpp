@@ -435,6 +435,22 @@ TEST(DayBalance, ADayBeyondTheLimitIsRefusedAndNothingIsStored) {
         ASSERT_TRUE(refused) << c.what;
         EXPECT_NE(refused->find("999.999.999,99"), std::string::npos) << *refused;
     }
+
+    // A day already beyond the limit on file (written by other means): the browse's rewrite
+    // says so and leaves the stored balance alone.
+    Book b;
+    b.put("ALFA", march(1), "999", max - 100);
+    b.put("ALFA", march(5), "999", 7);
+    auto r = posting("ALFA", march(5), "003", 500, 0);
+    ASSERT_TRUE(b.cadmov1.db().add(r).ok());
+    PostingDay day(b.cadmov1, "ALFA", march(5));
+    ASSERT_EQ(day.open().outcome, Outcome::Open);
+    b.box.shown.clear();
+    EXPECT_EQ(day.refresh().outcome, Outcome::Open);
+    ASSERT_EQ(b.box.shown.size(), 1u);
+    EXPECT_EQ(b.box.shown[0].text,
+              "O saldo do dia ultrapassa o limite de 999.999.999,99 e não foi gravado.");
+    EXPECT_EQ(b.dayBalance("ALFA", march(5))->saldoatual, money(7));
 }
 
 TEST(DayBalance, AFailedDayBalanceWriteAsksAndRetriesAsTheUserAnswers) {
