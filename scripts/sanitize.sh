@@ -19,8 +19,9 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/leak_suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The stations tests post for a fixed time; the normal run has them.
 for t in data ledger messages; do
-  "$BUILD_DIR/tests/${t}_tests" --gtest_brief=1
+  "$BUILD_DIR/tests/${t}_tests" --gtest_brief=1 --gtest_filter=-Stations.*
 done
 for t in picture ini csv; do
   "$BUILD_DIR/tests/${t}_fuzz" "tests/fuzz/corpus/$t"
