@@ -153,8 +153,10 @@ Status storeDayBalance(store::Database& db, const std::string& cliente1, int32_t
         if (!record) return record.error();
         return db.add(*record);
     }
-    attempted = DayBalanceWrite::Updated;
     Cadmov1 m = typed(**found);
+    // A record that already holds the balance is left alone: no write, no wait for the disk.
+    if (m.saldoatual == figures.saldo && m.vlrcr.isZero() && m.vlrdb.isZero()) return {};
+    attempted = DayBalanceWrite::Updated;
     m.vlrcr = Decimal{};
     m.vlrdb = Decimal{};
     m.saldoatual = figures.saldo;

@@ -68,7 +68,7 @@ enum class DayBalanceWrite { None, Removed, Added, Updated };
 
 // The day-balance rule, inside the caller's transaction and without a question: a day without
 // amounts keeps no day-balance record; otherwise, when the write is allowed and the figures fit,
-// the record is added or its balance written over. `attempted` names the write tried, also when
+// the record is added or its balance written over (unless it holds it already). `attempted` names the write tried, also when
 // it failed.
 Status storeDayBalance(store::Database& cadmov1, const std::string& cliente1, int32_t data1,
                        const DayFigures& figures, bool writeAllowed, DayBalanceWrite& attempted);

@@ -416,8 +416,12 @@ TEST(DayBalance, ADayBeyondTheLimitIsRefusedAndNothingIsStored) {
     for (const Case& c : cases) {
         Book b;
         if (c.broughtForward) b.put("ALFA", march(1), "999", c.broughtForward);
-        if (c.firstCredit) ASSERT_EQ(b.post("ALFA", march(5), "003", c.firstCredit, 0), std::nullopt);
-        if (c.debit == max) ASSERT_EQ(b.post("ALFA", march(5), "003", 0, 100), std::nullopt);
+        if (c.firstCredit) {
+            ASSERT_EQ(b.post("ALFA", march(5), "003", c.firstCredit, 0), std::nullopt);
+        }
+        if (c.debit == max) {
+            ASSERT_EQ(b.post("ALFA", march(5), "003", 0, 100), std::nullopt);
+        }
         const int64_t records = *b.cadmov1.db().count(Cadmov1::table());
         const auto before = b.dayBalance("ALFA", march(5));
 
@@ -428,7 +432,9 @@ TEST(DayBalance, ADayBeyondTheLimitIsRefusedAndNothingIsStored) {
         EXPECT_EQ(*b.cadmov1.db().count(Cadmov1::table()), records) << c.what;
         const auto after = b.dayBalance("ALFA", march(5));
         EXPECT_EQ(after.has_value(), before.has_value()) << c.what;
-        if (before && after) EXPECT_EQ(after->saldoatual, before->saldoatual) << c.what;
+        if (before && after) {
+            EXPECT_EQ(after->saldoatual, before->saldoatual) << c.what;
+        }
 
         // The import refuses the same row by its reason.
         auto refused = b.post("ALFA", march(5), "003", c.credit, c.debit);
@@ -482,7 +488,9 @@ TEST(DayBalance, AFailedDayBalanceWriteAsksAndRetriesAsTheUserAnswers) {
         }
         if (c.stored) b.put("ALFA", march(9), "999", c.stored);
         PostingDay day(b.cadmov1, "ALFA", march(9));
-        if (c.credit) ASSERT_EQ(day.open().outcome, Outcome::Open) << c.what;
+        if (c.credit) {
+            ASSERT_EQ(day.open().outcome, Outcome::Open) << c.what;
+        }
         day.balanceWriteAllowed = true;
 
         auto other = store::Database::open(b.cadmov1.path(), files::layouts::cadmov1());
@@ -503,7 +511,9 @@ TEST(DayBalance, AFailedDayBalanceWriteAsksAndRetriesAsTheUserAnswers) {
             EXPECT_EQ(texts[i].rfind(c.texts[i], 0), 0u) << c.what << ": " << texts[i];
         const auto after = b.dayBalance("ALFA", march(9));
         EXPECT_EQ(after.has_value(), c.after.has_value()) << c.what;
-        if (after && c.after) EXPECT_EQ(after->saldoatual, money(*c.after)) << c.what;
+        if (after && c.after) {
+            EXPECT_EQ(after->saldoatual, money(*c.after)) << c.what;
+        }
     }
 }
 

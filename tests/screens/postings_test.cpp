@@ -236,11 +236,14 @@ TEST(Postings, TheRoadOfAPostingThroughTheWindows) {
     b = p.browse(w, "ALFA", "12/03/2026");
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(p.dayBalance(march(12)));
-    const int64_t version = p.dayBalance(march(12))->version;
+    const Decimal right = p.dayBalance(march(12))->saldoatual;
+    Cadmov1 wrong = *p.dayBalance(march(12)); // left wrong by other means meanwhile
+    wrong.saldoatual = money(1);
+    ASSERT_EQ(UpdateRecord(p.cadmov1, wrong, false), update_result::Written);
     b->insert();
     Postings::form(b)->findChild<QPushButton*>("Cancel")->click();
     QApplication::processEvents();
-    EXPECT_GT(p.dayBalance(march(12))->version, version);
+    EXPECT_EQ(p.dayBalance(march(12))->saldoatual, right);
 
     // Deleting the last posting of the day removes its day balance.
     p.box.answer(button::Ok);
