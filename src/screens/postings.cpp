@@ -341,8 +341,6 @@ PesquisaMovimento::PesquisaMovimento(const Criteria& criteria)
     });
     updateButtons();
     showFigures();
-    QMetaObject::invokeMethod(
-        this, [this] { opened(); }, Qt::QueuedConnection);
 }
 
 PesquisaMovimento::~PesquisaMovimento() {
@@ -361,7 +359,6 @@ std::string PesquisaMovimento::accountName(const std::string& code) {
 }
 
 void PesquisaMovimento::opened() {
-    if (isFinished()) return;
     accountNames_.clear();
     list_->toFirst();
     if (const auto& e = list_->readError()) {
