@@ -31,7 +31,7 @@ TEST(Cp1252, TheReplacingConversionKeepsWhatItCanAndPutsAQuestionMarkForTheRest)
         {"Recusado: \"😀\"", "Recusado: \"?\""}, // four bytes, one character
         {"≥≤", "??"},
         {"a\xC3", "a?"}, // truncated
-        {"\xFF\xFE!", "??!"}, // not UTF-8 at all: one mark per byte
+        {"\xFF\xFE.", "??."}, // not UTF-8 at all: one mark per byte
     };
     for (const Case& c : cases)
         EXPECT_EQ(cp1252::fromUtf8Replacing(c.utf8), c.cp1252) << c.utf8;

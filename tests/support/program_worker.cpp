@@ -14,6 +14,7 @@
 //                        loaded, or "about: notice" when the browser cannot run; then "&Sair"
 //   about-stops          as "about", but the browser's engine is killed once the page is there:
 //                        prints "about: notice" when the window says so
+// With PROGRAM_WORKER_SHOT set, the frame is saved there as a picture when "about" looks.
 //   postings:CLIENT:DATE the frame: "Movimento"; once its criteria window stands, another
 //                        connection takes CADMOV1's write lock (as another station would), then
 //                        the client and date are typed and confirmed
@@ -34,10 +35,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -120,10 +123,20 @@ bool aboutShows(bool killEngine) {
             ::kill(static_cast<pid_t>(view->page()->renderProcessPid()), SIGKILL);
             return false;
         }
+        // A picture is taken once the page has had the time to be drawn.
+        static QElapsedTimer drawn;
+        if (!qEnvironmentVariableIsEmpty("PROGRAM_WORKER_SHOT")) {
+            if (!drawn.isValid()) drawn.start();
+            if (drawn.elapsed() < 1500) return false;
+        }
         say("about: page");
     } else {
         return false;
     }
+    // A picture of the frame as the user sees it, for whoever wants to look.
+    // (The screen's own pixels, so that the browser's page shows on a real display.)
+    if (const QString shot = qEnvironmentVariable("PROGRAM_WORKER_SHOT"); !shot.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(app::MainFrame::current()->winId()).save(shot);
     about->findChild<QPushButton*>("Sair")->click();
     return true;
 }
