@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -17,7 +18,43 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 namespace saldora::app {
+
+void prepareEmbeddedBrowser() {
+    // The engine refuses to run as root inside its sandbox and then ends the whole process.
+    if (geteuid() != 0) return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--no-sandbox")) return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            flags.isEmpty() ? "--no-sandbox" : flags + " --no-sandbox");
+}
+
+namespace {
+
+// The browser of both windows, in a panel that shows a notice in its place when the engine that
+// draws the pages cannot run (or stops): the window stays, and so does the program.
+QWidget* browserPanel(QWidget* parent, QWebEngineView*& view) {
+    auto* panel = new QWidget(parent);
+    auto* stack = new QStackedLayout(panel);
+    view = new QWebEngineView(panel);
+    view->setObjectName("Browser");
+    auto* notice = new QLabel(QString::fromUtf8(kBrowserUnavailable), panel);
+    notice->setObjectName("LOC:NavegadorIndisponivel");
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    stack->addWidget(view);
+    stack->addWidget(notice);
+    QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, notice,
+                     [stack, notice](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         if (status != QWebEnginePage::NormalTerminationStatus)
+                             stack->setCurrentWidget(notice);
+                     });
+    return panel;
+}
+
+} // namespace
 
 std::string AboutWindow::page() {
     return std::string(
@@ -55,8 +92,7 @@ AboutWindow::AboutWindow() : ui::Screen("SobreOSistema") {
     auto* forward = ui::makeButton(this, "ParaAFrente", "Para a Frente");
     auto* go = ui::makeButton(this, "Ir", "Ir");
     auto* reload = ui::makeButton(this, "Atualizar", "Atualizar");
-    view_ = new QWebEngineView(this);
-    view_->setObjectName("Browser");
+    QWidget* browser = browserPanel(this, view_);
     loading_ = new QLabel("Carregando o formulário. Aguarde...", this);
     loading_->setObjectName("LOC:Carregando");
     auto* leave = ui::makeButton(this, "Sair", "&Sair");
@@ -70,7 +106,7 @@ AboutWindow::AboutWindow() : ui::Screen("SobreOSistema") {
     bottom->addWidget(leave);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(view_, 1);
+    layout->addWidget(browser, 1);
     layout->addLayout(bottom);
     layout->addWidget(status_);
     resize(720, 520);
@@ -116,11 +152,10 @@ QString SupportWindow::address() {
 
 SupportWindow::SupportWindow() : ui::Screen("SuporteOnline") {
     setWindowTitle("Vexa");
-    view_ = new QWebEngineView(this);
-    view_->setObjectName("Browser");
+    QWidget* browser = browserPanel(this, view_);
     auto* leave = ui::makeButton(this, "Sair", "&Sair");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(view_, 1);
+    layout->addWidget(browser, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(leave);

@@ -11,6 +11,14 @@ class QWebEngineView;
 
 namespace saldora::app {
 
+// Before the application object exists: as root the embedded browser runs without its sandbox
+// (it refuses to run as root inside it, ending the whole program); as anyone else, inside it.
+void prepareEmbeddedBrowser();
+// What a browser window shows in place of its page when the engine cannot run.
+inline constexpr const char* kBrowserUnavailable =
+    "O navegador interno não pôde ser iniciado neste computador. A página não pode ser "
+    "mostrada; o programa continua normalmente.";
+
 class AboutWindow : public ui::Screen {
     Q_OBJECT
   public:

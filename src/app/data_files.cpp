@@ -29,4 +29,12 @@ void registerDataFiles() {
     m.addFile(&f.messages, "Messages");
 }
 
+void closeDataFiles() {
+    auto& f = dataFiles();
+    for (DataFile* file :
+         {&f.cadfil1, &f.cadmov1, &f.usuario, &f.tabmov1, &f.mesContr, &f.messages})
+        while (file->isOpen())
+            CloseDataFile(*file);
+}
+
 } // namespace saldora::app

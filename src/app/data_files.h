@@ -15,5 +15,7 @@ DataFiles& dataFiles();
 
 // Registers every data file with the manager (once).
 void registerDataFiles();
+// Closes every data file, however many screens still hold it open (as the program ends).
+void closeDataFiles();
 
 } // namespace saldora::app

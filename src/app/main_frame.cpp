@@ -130,6 +130,7 @@ void MainFrame::loggedIn(std::function<void()> ended) {
     (void)security::component().registerArea("Acesso_rapido", kQuickAccessRights);
     if (!(security::ds_Allowed(session().handle, "Main", 0) & main_right::Access)) {
         security::ds_SecurityMessage("AccessRestricted");
+        session().exitCode = 2;
         security::ds_Logout(session().handle);
         session().handle = 0;
         ended();
@@ -392,6 +393,7 @@ void MainFrame::changeLogin() {
         if (!changed) return;
         if (!(security::ds_Allowed(session().handle, "Main", 0) & main_right::Access)) {
             security::ds_SecurityMessage("AccessRestricted");
+            session().exitCode = 2;
             exitProgram();
             return;
         }

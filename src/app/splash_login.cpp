@@ -132,7 +132,7 @@ void SplashLogin::run(std::function<void()> done) {
     });
     if (gFirstOpening) {
         gFirstOpening = false;
-        if (!platform::acquireSingleInstance("SALDORA")) {
+        if (!platform::acquireSingleInstance(kSingleInstanceName)) {
             QApplication::beep();
             tell("Este programa já está ativo, provavelmente está minimizado. Portanto, não é "
                  "necessário processá-lo outra vez.|Verifique.");

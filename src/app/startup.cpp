@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/about_window.h"
 #include "app/data_files.h"
 #include "app/data_path_manager.h"
 #include "app/main_frame.h"
@@ -12,12 +13,15 @@
 #include "data/text.h"
 #include "messages/hook_switches.h"
 #include "messages/message_boxes.h"
+#include "messages/toolkit_translation.h"
+#include "platform/single_instance.h"
 #include "security/component.h"
 #include "ui/auto_entry.h"
 #include "ui/pictures.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -30,13 +34,23 @@ struct Run {
 };
 Run* gRun = nullptr;
 
-void finalSteps() {
+// What the run holds open, closed in order: the session and the users' files, the data files
+// the screens still hold (an unfinished transaction is rolled back), the typed values, and the
+// mark that keeps a second copy away. Every end of the program goes through here.
+void closeRun() {
     security::ds_CloseTables();
+    closeDataFiles();
     ui::auto_entry::stop();
+    platform::releaseSingleInstance(kSingleInstanceName);
+}
+
+void finalSteps() {
+    closeRun();
     if (gRun->boxes) (void)message_box::writeHookSwitches(gRun->boxes->switches());
     if (gRun->boxes) setMessageService(nullptr);
-    auto end = gRun->options.end;
-    end(0);
+    const int code = session().exitCode;
+    session().exitCode = 0;
+    gRun->options.end(code);
 }
 
 // Applies the chosen data folder to every registered file and to the security component.
@@ -89,7 +103,11 @@ void startProgram(StartupOptions options) {
     static Run run;
     gRun = &run;
     run.options = std::move(options);
-    if (!run.options.end) run.options.end = [](int code) { QCoreApplication::exit(code); };
+    // Leaving the event loop: queued, since start-up may end before the loop has begun.
+    if (!run.options.end)
+        run.options.end = [](int code) {
+            QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+        };
     if (!run.options.shiftHeld)
         run.options.shiftHeld = [] {
             return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
@@ -108,7 +126,7 @@ void startProgram(StartupOptions options) {
     } else {
         message_box::MessageBoxes::Setup setup;
         setup.hooks = message_box::readHookSwitches();
-        setup.endProgram = [](int code) { gRun->options.end(code); };
+        setup.endProgram = [](int) { closeRun(); };
         run.boxes = std::make_unique<message_box::MessageBoxes>(std::move(setup));
         setMessageService(run.boxes.get());
     }
@@ -125,7 +143,7 @@ void startProgram(StartupOptions options) {
             manager.chosen = true;
             chosen();
         } else {
-            run.options.end(0); // no data folder: end at once, without a message
+            run.options.end(0); // no data folder: end without a message and without the end steps
         }
         return;
     }
@@ -138,6 +156,18 @@ void startProgram(StartupOptions options) {
         chosen();
     });
     select->open();
+}
+
+int runProgram(int argc, char** argv, StartupOptions options, const std::function<void()>& ready) {
+    prepareEmbeddedBrowser();
+    // The embedded browsers of the About and support windows need this before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    app.setApplicationName("saldora");
+    message_box::loadToolkitTranslation();
+    if (ready) ready();
+    startProgram(std::move(options));
+    return app.exec();
 }
 
 } // namespace saldora::app

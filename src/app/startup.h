@@ -24,4 +24,10 @@ struct StartupOptions {
 // Runs the start-up steps; the program then lives in the event loop until `end` is called.
 void startProgram(StartupOptions options);
 
+// The whole process as main runs it: the embedded browser's switches, the application object,
+// the toolkit's Portuguese, start-up and the event loop; returns the exit code. `ready` runs once
+// the application object exists, just before start-up (tests drive the windows from there).
+int runProgram(int argc, char** argv, StartupOptions options,
+               const std::function<void()>& ready = {});
+
 } // namespace saldora::app

@@ -1,6 +1,7 @@
 #include "data/text.h"
 
 #include <array>
+#include <optional>
 
 namespace saldora::cp1252 {
 namespace {
@@ -53,34 +54,80 @@ std::string toUtf8(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// Walks UTF-8 text: `held(byte)` for each character cp1252 holds, `refused(i, length, position)`
+// for one it cannot hold (false stops the walk), `invalid(i, position)` for bytes that are not
+// UTF-8 (false stops; true skips one byte).
+template <class Held, class Refused, class Invalid>
+void decodeUtf8(std::string_view in, Held held, Refused refused, Invalid invalid) {
+    size_t position = 0; // characters, for the messages
+    for (size_t i = 0; i < in.size(); ++position) {
+        unsigned char b = static_cast<unsigned char>(in[i]);
+        // The lead byte tells how many continuation bytes follow, and gives the first bits.
+        int extra = b < 0x80             ? 0
+                    : (b & 0xE0) == 0xC0 ? 1
+                    : (b & 0xF0) == 0xE0 ? 2
+                    : (b & 0xF8) == 0xF0 ? 3
+                                         : -1;
+        char32_t c = extra <= 0 ? b : b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= in.size() || (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80) {
+                extra = -1;
+                break;
+            }
+            c = (c << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+        }
+        if (extra < 0) {
+            if (!invalid(i, position)) return;
+            ++i;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(extra) + 1;
+        if (int byte = fromUnicode(c); byte >= 0)
+            held(static_cast<char>(byte));
+        else if (!refused(i, length, position))
+            return;
+        i += length;
+    }
+}
+
+} // namespace
+
 Result<std::string> fromUtf8(std::string_view in) {
     std::string out;
     out.reserve(in.size());
-    size_t position = 0; // characters, for the message
-    for (size_t i = 0; i < in.size(); ++position) {
-        unsigned char b = static_cast<unsigned char>(in[i]);
-        char32_t c;
-        int extra;
-        if (b < 0x80) { c = b; extra = 0; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else return invalidEncoding(position);
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= in.size() || (static_cast<unsigned char>(in[i + k]) & 0xC0) != 0x80)
-                return invalidEncoding(position);
-            c = (c << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
-        }
-        int byte = fromUnicode(c);
-        if (byte < 0) {
-            std::string shown(in.substr(i, extra + 1));
-            return Error{2, "O caractere \"" + shown + "\" (posição " + std::to_string(position + 1) +
-                                ") não pode ser gravado. Use apenas letras, números e sinais do "
-                                "português."};
-        }
-        out += static_cast<char>(byte);
-        i += extra + 1;
-    }
+    std::optional<Error> failed;
+    decodeUtf8(
+        in, [&](char byte) { out += byte; },
+        [&](size_t i, size_t length, size_t position) {
+            failed = Error{2, "O caractere \"" + std::string(in.substr(i, length)) +
+                                  "\" (posição " + std::to_string(position + 1) +
+                                  ") não pode ser gravado. Use apenas letras, números e sinais do "
+                                  "português."};
+            return false;
+        },
+        [&](size_t, size_t position) {
+            failed = invalidEncoding(position);
+            return false;
+        });
+    if (failed) return *failed;
+    return out;
+}
+
+std::string fromUtf8Replacing(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    decodeUtf8(
+        in, [&](char byte) { out += byte; },
+        [&](size_t, size_t, size_t) {
+            out += kReplacement;
+            return true;
+        },
+        [&](size_t, size_t) {
+            out += kReplacement;
+            return true;
+        });
     return out;
 }
 

@@ -18,6 +18,11 @@ std::string toUtf8(std::string_view cp1252);
 // Converts UTF-8 text to cp1252. A character cp1252 cannot hold, or bytes that are not UTF-8,
 // give an error naming the character and its position.
 Result<std::string> fromUtf8(std::string_view utf8);
+// The same conversion for text that is kept, never refused (the texts the message box has
+// shown): each character cp1252 cannot hold, and each byte that is not UTF-8, becomes
+// kReplacement, as the Windows conversion puts its default character.
+inline constexpr char kReplacement = '?';
+std::string fromUtf8Replacing(std::string_view utf8);
 
 // Upper-case counterpart of a cp1252 letter (a/A, á/Á, ç/Ç, š/Š, ÿ/Ÿ, ...); other bytes unchanged.
 unsigned char foldCase(unsigned char byte);

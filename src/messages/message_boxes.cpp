@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -133,9 +134,12 @@ int MessageBoxes::neatMessage(const Message& message) {
     const int answer = box.exec();
     if (variant.storedPosition) savePosition(box, setup_.kveltFile);
     if (box.answeredByButton() && row.record) {
-        // Still counted as an open box: the stop that reports the failure uses the plain box.
+        // A count that could not be kept is told, never a reason to end the program. Still
+        // counted as an open box: the plain box tells it.
         if (Status s = recordMessage(setup_.files, text.text); !s)
-            stop(std::string(recordingFailed) + s.error().text, false);
+            runtimeBox(Message::withButtons(std::string(recordingFailed) + s.error().text,
+                                            std::string(recordingFailedCaption), Icon::Exclamation,
+                                            button::Ok));
     }
     return answer;
 }
@@ -178,9 +182,14 @@ void MessageBoxes::halt(int exitCode, const std::string& message) {
     endProgram(exitCode);
 }
 
+// The stop and halt boxes may be answered deep inside any work, with windows and files open:
+// the program closes what it holds first (setup_.endProgram), then the process ends at once.
+// std::exit would run the destructors of static objects, which may still reach files, sessions
+// or windows whose libraries have already gone.
 void MessageBoxes::endProgram(int exitCode) {
     if (setup_.endProgram) setup_.endProgram(exitCode);
-    std::exit(exitCode);
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 } // namespace saldora::message_box

@@ -23,6 +23,7 @@ inline constexpr std::string_view stopQuestion = "Sair?";
 inline constexpr std::string_view haltCaption = "Suspender";
 inline constexpr std::string_view recordingFailed =
     "Erro durante o ADD() ao arquivo de Mensagens: ";
+inline constexpr std::string_view recordingFailedCaption = "Atenção";
 
 class MessageBoxes final : public MessageService {
   public:
@@ -33,7 +34,9 @@ class MessageBoxes final : public MessageService {
         MessageFilePaths files;
         // The box's stored position and the screen font.
         std::string kveltFile = std::string(settings::kvelt::file);
-        // Ends the process at once; std::exit when empty. Tests throw from it instead.
+        // Closes what the program holds open (sessions, files) before the stop or halt ends
+        // the process; the process then ends at once with the code, running no destructors.
+        // Tests throw from it instead.
         std::function<void(int exitCode)> endProgram;
     };
 

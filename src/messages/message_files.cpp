@@ -81,9 +81,8 @@ MessageFilePaths messageFilesIn(std::string_view folder, std::string_view messag
 }
 
 Status recordMessage(const MessageFilePaths& paths, std::string_view text, int32_t user) {
-    auto encoded = cp1252::fromUtf8(text);
-    if (!encoded) return encoded.error();
-    const std::string stored = fixed::fit(*encoded, 200);
+    // The box may have shown any character; what the file cannot hold is kept replaced.
+    const std::string stored = fixed::fit(cp1252::fromUtf8Replacing(text), 200);
 
     auto messages = openFile(paths.messages, files::layouts::messages());
     if (!messages) return messages.error();

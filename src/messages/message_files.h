@@ -22,7 +22,8 @@ MessageFilePaths messageFilesIn(std::string_view folder, std::string_view messag
 
 // Counts one more answer of `text` (UTF-8, as the box shows it; its first 200 characters count)
 // by `user`: a text not yet known gets the number after the highest one and a ranking of 1.
-// The files are created when missing.
+// Characters Windows-1252 cannot hold are stored replaced (cp1252::fromUtf8Replacing), so only
+// the files themselves can make it fail. The files are created when missing.
 Status recordMessage(const MessageFilePaths& files, std::string_view text, int32_t user = 0);
 
 } // namespace saldora::message_box

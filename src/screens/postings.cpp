@@ -392,8 +392,6 @@ PesquisaMovimento::PesquisaMovimento(const Criteria& criteria)
     });
     updateButtons();
     showFigures();
-    QMetaObject::invokeMethod(
-        this, [this] { opened(); }, Qt::QueuedConnection);
 }
 
 PesquisaMovimento::~PesquisaMovimento() {
@@ -412,7 +410,6 @@ std::string PesquisaMovimento::accountName(const std::string& code) {
 }
 
 void PesquisaMovimento::opened() {
-    if (isFinished()) return;
     accountNames_.clear();
     list_->toFirst();
     if (const auto& e = list_->readError()) {

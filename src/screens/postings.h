@@ -47,11 +47,11 @@ class PesquisaMovimento : public ui::Screen {
     bool holdsFrameTools() const override { return true; }
 
   protected:
+    void opened() override;
     void closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void opened();
     void callForm(ui::Request request, std::optional<store::Record> posting);
     void formAnswered(ui::RecordForm* form, int result, ui::Request request);
     // The list read again and the day balance rewritten from the postings on file.

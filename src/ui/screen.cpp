@@ -84,6 +84,8 @@ void Screen::setClosable(bool closable) {
 }
 
 void Screen::open() {
+    opening_ = true;
+    QPointer<Screen> self(this);
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
     if (maximizedAtFirst_ && !state.stored) state.maximized = true;
@@ -108,15 +110,35 @@ void Screen::open() {
         else
             subWindow_->resize(size() + (subWindow_->size() - subWindow_->contentsRect().size()));
         showInState(subWindow_, state, resizable_);
-        area->setActiveSubWindow(subWindow_);
+        if (self) area->setActiveSubWindow(subWindow_);
     } else {
         setWindowFlag(Qt::Window, true);
         if (!closable_) setWindowFlag(Qt::WindowCloseButtonHint, false);
         if (!testAttribute(Qt::WA_Resized)) adjustSize();
         showInState(this, state, resizable_);
-        activateWindow();
+        if (self) activateWindow();
     }
+    if (!self) return;
     message_box::setCurrentMessageOptions(&messageOptions_);
+    opening_ = false;
+    // The opening's own work runs from the event loop, never inside the showing above (whose
+    // activation may already run code of the screen), and a failure there closes it once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!finished_ && !closeWhenOpened_) {
+                opening_ = true;
+                opened();
+                opening_ = false;
+            }
+            openedRun_ = true;
+            if (closeWhenOpened_) frameWindow()->close();
+        },
+        Qt::QueuedConnection);
+    if (closeWhenOpened_) {
+        closeWhenOpened_ = false;
+        frameWindow()->close();
+    }
 }
 
 void Screen::openChild(Screen* child, std::function<void(int)> done) {
@@ -155,6 +177,11 @@ void Screen::finish(int result) {
     if (child_) child_->finish(ui::result::Cancelled);
     result_ = result;
     closable_ = true; // finishing is always allowed
+    if (opening_) {
+        // The screen's opening is still on the stack: it closes when the opening is over.
+        closeWhenOpened_ = true;
+        return;
+    }
     frameWindow()->close();
 }
 
@@ -184,7 +211,8 @@ const Screen* gLastActiveOpener = nullptr;
 
 void Screen::becameActive() {
     message_box::setCurrentMessageOptions(&messageOptions_);
-    fromAnotherScreen_ = gLastActive && gLastActive != this && gLastActiveOpener != this;
+    fromAnotherScreen_ =
+        openedRun_ && gLastActive && gLastActive != this && gLastActiveOpener != this;
     gLastActive = this;
     gLastActiveOpener = opener_;
     emit activated();

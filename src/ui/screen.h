@@ -100,6 +100,10 @@ class Screen : public QWidget {
     void activated();
 
   protected:
+    // The screen's first work once it stands (its first reading): run once from the event loop
+    // after open() has shown the screen, unless it has finished meanwhile. A screen that cannot
+    // open tells why and calls finish() here; it then closes once, after this returns.
+    virtual void opened() {}
     // Runs once when the screen is about to close; the default does nothing.
     virtual void closing() {}
     // The result the screen is finishing with.
@@ -126,6 +130,11 @@ class Screen : public QWidget {
     bool maximizedAtFirst_ = false;
     bool savesState_ = true;
     bool fromAnotherScreen_ = false;
+    // While open() or opened() runs, a finish() waits until it is over (closeWhenOpened_).
+    bool opening_ = false;
+    bool closeWhenOpened_ = false;
+    // Until opened() has run, activations are the opening's own, no visit from another screen.
+    bool openedRun_ = false;
 };
 
 } // namespace saldora::ui

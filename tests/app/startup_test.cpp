@@ -186,6 +186,7 @@ TEST(Startup, AUserWithoutTheMainRightIsTurnedAway) {
     ASSERT_TRUE(p.waitFor([&] { return p.window<app::SplashLogin>() != nullptr; }));
     p.login("JOAO", "JOAO");
     ASSERT_TRUE(p.waitFor([&] { return p.exitCode.has_value(); }));
+    EXPECT_EQ(*p.exitCode, 2); // the code of a refused access
     EXPECT_EQ(app::MainFrame::current(), nullptr);
     ASSERT_FALSE(p.box.shown.empty());
     EXPECT_NE(p.box.shown.back().text.find("acesso"), std::string::npos) << p.box.shown.back().text;

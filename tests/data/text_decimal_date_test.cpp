@@ -21,6 +21,22 @@ TEST(Cp1252, RoundTripsEveryByteAndRefusesWhatItCannotHold) {
     EXPECT_FALSE(cp1252::fromUtf8("\xC3").ok()); // truncated UTF-8
 }
 
+TEST(Cp1252, TheReplacingConversionKeepsWhatItCanAndPutsAQuestionMarkForTheRest) {
+    struct Case {
+        const char* utf8;
+        std::string cp1252;
+    };
+    const Case cases[] = {
+        {"Ação €", "A\xE7\xE3o \x80"},
+        {"Recusado: \"😀\"", "Recusado: \"?\""}, // four bytes, one character
+        {"≥≤", "??"},
+        {"a\xC3", "a?"}, // truncated
+        {"\xFF\xFE.", "??."}, // not UTF-8 at all: one mark per byte
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp1252::fromUtf8Replacing(c.utf8), c.cp1252) << c.utf8;
+}
+
 TEST(Cp1252, CaseFoldingComparesAccentedLettersAndIgnoresTrailingBlanks) {
     struct Case { std::string a, b; int noCase, exact; }; // a and b in UTF-8
     const Case cases[] = {

@@ -404,24 +404,38 @@ TEST_F(MessageBoxesTest, StopAndHalt) {
     }
 }
 
-TEST_F(MessageBoxesTest, FailedRecordingStopsInThePlainBox) {
+// A count that cannot be written is told in the plain box, and the program goes on.
+TEST_F(MessageBoxesTest, AFailedRecordingIsToldAndNeverStopsTheProgram) {
     std::filesystem::create_directory(paths.messages); // a folder where the file should be
-    {
+    for (int i = 0; i < 2; ++i) {
         ModalDriver driver;
         driver.then([](QWidget* box) { ModalDriver::click(box, "&Ok"); });
         driver.then([](QWidget* box) {
             auto* plain = qobject_cast<QMessageBox*>(box);
             ASSERT_TRUE(plain);
-            EXPECT_EQ(box->windowTitle(), "Parar");
+            EXPECT_EQ(box->windowTitle(), "Atenção");
             EXPECT_TRUE(plain->text().startsWith("Erro durante o ADD() ao arquivo de Mensagens: "));
-            ModalDriver::click(box, "&Ignora");
+            EXPECT_EQ(ModalDriver::button(box, "A&borta"), nullptr);
+            ModalDriver::click(box, "&Ok");
         });
-        EXPECT_EQ(show("Não será gravada"), 1); // Ignora: the box closes normally
+        EXPECT_EQ(show("Não será gravada"), 1);
     }
-    ModalDriver driver;
-    driver.then([](QWidget* box) { ModalDriver::click(box, "&Ok"); });
-    driver.then([](QWidget* box) { ModalDriver::click(box, "A&borta"); });
-    EXPECT_THROW(show("Não será gravada"), ProgramHalted);
+}
+
+// Whatever the box showed is counted: what Windows-1252 cannot hold is stored as "?".
+TEST_F(MessageBoxesTest, ATextTheFilesCannotHoldIsRecordedWithReplacements) {
+    for (const char* text : {"Recusado: \"😀\"", "Recusado: \"😀\"", "Preço ≥ 10 €"}) {
+        ModalDriver driver;
+        driver.then([](QWidget* box) { ModalDriver::click(box, "&Ok"); });
+        EXPECT_EQ(show(text), 1);
+    }
+    auto texts = storedMessages();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].message, "Recusado: \"?\"");
+    EXPECT_EQ(texts[1].message, "Pre\xE7o ? 10 \x80");
+    auto counted = counters();
+    ASSERT_EQ(counted.size(), 2u);
+    EXPECT_EQ(counted[0].ranking, 2);
 }
 
 TEST_F(MessageBoxesTest, WindowIsBuiltFromTheLayout) {

@@ -1,15 +1,18 @@
 // The road of a posting through its windows, offscreen: the posting criteria, the posting browse
 // and the posting form, with the day-balance records they leave in CADMOV1.
 #include "data/date_time.h"
+#include "data/file_names.h"
 #include "data/files.h"
 #include "data/globals.h"
 #include "data/text.h"
 #include "ledger/day_balance.h"
 #include "ledger/postings.h"
+#include "messages/message_boxes.h"
 #include "screens/filtra_movimento.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "support/child_process.h"
+#include "support/modal_driver.h"
 #include "support/scripted_messages.h"
 #include "support/work_folder.h"
 #include "ui/calendar.h"
@@ -30,9 +33,12 @@
 
 #include <fstream>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace saldora;
 using files::Cadmov1;
 using saldora::testing::ChildProcess;
+using saldora::testing::ModalDriver;
 using saldora::testing::ScriptedMessages;
 using saldora::testing::WorkFolder;
 
@@ -738,4 +744,39 @@ TEST(Postings, WhenTheFormCannotSaveThePostingAndItsDayBalanceStayAsTheyWere) {
     EXPECT_EQ(w->openChildScreen(), nullptr); // the browse closed
     EXPECT_EQ(p.balance(march(10)), money(99999999999));
     EXPECT_EQ(p.balance(march(11)), money(99999999899));
+}
+
+// Another station holds CADMOV1's write lock while the browse opens, past the engine's wait:
+// the browse closes with its warning, once, and the criteria window goes on. The program's own
+// boxes here: their waiting runs the event loop, as it does for the user.
+TEST(Postings, ABrowseThatCannotReadItsPostingsClosesWithOneWarning) {
+    Postings p;
+    auto* w = p.criteria();
+    auto other =
+        store::Database::open(file_names::resolve(p.cadmov1.path()), files::layouts::cadmov1());
+    ASSERT_TRUE(other.ok());
+    ASSERT_EQ(sqlite3_exec((*other)->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    message_box::MessageBoxes::Setup setup;
+    setup.endProgram = [](int code) { throw ProgramHalted{code, ""}; };
+    message_box::MessageBoxes boxes(std::move(setup));
+    setMessageService(&boxes);
+    {
+        ModalDriver driver; // a second box stays unanswered: the driver fails the test
+        driver.then([](QWidget* box) {
+            EXPECT_EQ(box->windowTitle(), "Erro de Acesso ao Registro");
+            ModalDriver::click(box, "&Ok");
+        });
+        EXPECT_EQ(p.browse(w, "ALFA", "10/03/2026"), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.area.subWindowList().size() == 1; }, 20000));
+        QTest::qWait(200);
+    }
+    setMessageService(&p.box);
+    EXPECT_TRUE(w->isEnabled());
+
+    ASSERT_EQ(sqlite3_exec((*other)->handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto* b = p.browse(w, "ALFA", "10/03/2026");
+    ASSERT_NE(b, nullptr);
+    Postings::post(b, "001", "10,00", "");
+    EXPECT_EQ(p.balance(march(10)), money(1000));
 }

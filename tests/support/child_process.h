@@ -94,6 +94,17 @@ public:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
     }
 
+    // Whether the process has ended, without waiting; `status` as from waitpid then.
+    bool ended(int& status) {
+        if (pid_ <= 0) return false;
+        if (!reaped_) {
+            if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+            reaped_ = true;
+        }
+        status = status_;
+        return true;
+    }
+
     // Exit status as from waitpid.
     int wait() {
         if (pid_ <= 0 || reaped_) return status_;
