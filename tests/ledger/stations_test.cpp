@@ -30,8 +30,10 @@ struct Folder {
     TempFolder dir;
     ScriptedMessages box;
     Folder() {
-        DataFile cadfil1(files::layouts::cadfil1()), tabmov1(files::layouts::tabmov1());
-        for (DataFile* f : {&cadfil1, &tabmov1}) {
+        // Every file made before the stations start, as the program's first start does.
+        DataFile cadfil1(files::layouts::cadfil1()), tabmov1(files::layouts::tabmov1()),
+            cadmov1(files::layouts::cadmov1());
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
             f->setLocation(dir.path());
             OpenDataFile(*f);
         }
@@ -47,7 +49,7 @@ struct Folder {
         t.descricao = "Ajustes";
         auto r = *toRecord(t);
         EXPECT_TRUE(tabmov1.db().add(r).ok());
-        for (DataFile* f : {&cadfil1, &tabmov1}) CloseDataFile(*f);
+        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
     }
 
     // Every day balance that does not follow, as "client date stored expected".
