@@ -750,7 +750,13 @@ Result<std::vector<std::string>> Database::check() {
     int pages = 0;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return engineError(rc);
+    // A check that stops short stopped at a page it could not read.
+    auto stoppedShort = [&] {
+        sqlite3_finalize(st);
+        return std::vector<std::string>{
+            "páginas danificadas (a verificação não pôde ir até o fim)"};
+    };
+    if (rc != SQLITE_OK) return stoppedShort();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (line == "ok") continue;
@@ -762,8 +768,8 @@ Result<std::vector<std::string>> Database::check() {
         std::string name = line.substr(at + 7);
         if (std::find(keys.begin(), keys.end(), name) == keys.end()) keys.push_back(name);
     }
+    if (rc != SQLITE_DONE) return stoppedShort();
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return engineError(rc);
     if (pages > 0)
         faults.push_back("páginas danificadas (" + std::to_string(pages) +
                          " falha(s) na verificação)");

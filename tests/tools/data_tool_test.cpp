@@ -254,7 +254,10 @@ TEST(DataTool, RebuildSalvagesTheReadableRecordsOrRebuildsTheKeysOfADamagedFile)
 
         auto [checked, checkOut] = tool({"check", dir.path()});
         EXPECT_EQ(checked, 1) << checkOut;
-        EXPECT_NE(checkOut.find("CADMOV1: danificado"), std::string::npos) << checkOut;
+        EXPECT_NE(checkOut.find(tablePage ? "CADMOV1: danificado: páginas danificadas"
+                                          : "CADMOV1: danificado"),
+                  std::string::npos)
+            << checkOut;
         for (const char* english : {"malformed", "database", "error", "Page", "index"})
             EXPECT_EQ(checkOut.find(english), std::string::npos) << checkOut;
 
