@@ -7,8 +7,11 @@
 #include "app/select_path.h"
 #include "app/session.h"
 #include "app/splash_login.h"
+#include "data/file_names.h"
+#include "data/folder_check.h"
 #include "data/globals.h"
 #include "data/ini.h"
+#include "data/message_service.h"
 #include "data/settings_keys.h"
 #include "data/text.h"
 #include "messages/hook_switches.h"
@@ -16,6 +19,7 @@
 #include "messages/toolkit_translation.h"
 #include "platform/single_instance.h"
 #include "security/component.h"
+#include "security/security_files.h"
 #include "ui/auto_entry.h"
 #include "ui/pictures.h"
 
@@ -23,6 +27,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <filesystem>
 #include <memory>
 
 namespace saldora::app {
@@ -53,14 +58,37 @@ void finalSteps() {
     gRun->options.end(code);
 }
 
-// Applies the chosen data folder to every registered file and to the security component.
-void applyDataFolder() {
+// At the first start in a data folder (no security file there yet) the program creates its files
+// there: a folder it cannot write in, or a full disk, is told once, and the program ends. Told
+// before the message files move into that folder, where recording the message would fail too.
+bool refusedAtFirstStart(const std::string& folder) {
+    std::error_code ec;
+    const auto& seguranca = security::files::layouts::seguranca();
+    if (std::filesystem::exists(
+            file_names::resolveIn(folder, store::withDefaultExtension(seguranca.physicalName)), ec))
+        return false;
+    auto refusal = folderWriteRefusal(folder);
+    if (!refusal) return false;
+    messages().show(Message::withButtons("Não é possível gravar na pasta de dados " + folder +
+                                             ": " + *refusal + ".|O programa será encerrado.",
+                                         "Atenção", Icon::Hand, button::Ok));
+    return true;
+}
+
+// Applies the chosen data folder to every registered file and to the security component; false
+// when the program ends instead.
+bool applyDataFolder() {
     auto& manager = dataPathManager();
     if (!manager.applyPaths()) DataPathManager::ask(2); // ends the program
+    if (refusedAtFirstStart(manager.dataFolder())) {
+        gRun->options.end(1);
+        return false;
+    }
     security::setDataFolder(manager.dataFolder());
     if (gRun->boxes)
         gRun->boxes->setMessageFiles(message_box::messageFilesIn(
             manager.dataFolderWithSlash(), "Messages", "MesContr"));
+    return true;
 }
 
 void runFrame();
@@ -74,8 +102,7 @@ void afterFrame() {
                 finalSteps();
                 return;
             }
-            applyDataFolder();
-            runFrame();
+            if (applyDataFolder()) runFrame();
         });
         select->open();
         return;
@@ -86,7 +113,7 @@ void afterFrame() {
 void runFrame() { MainFrame::run(afterFrame); }
 
 void chosen() {
-    applyDataFolder();
+    if (!applyDataFolder()) return;
     // Typed values are offered again from AutoEntry.tps in the program folder; without it the
     // program goes on without completions.
     (void)ui::auto_entry::start(dataPathManager().startFolder());

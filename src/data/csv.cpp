@@ -27,7 +27,17 @@ Result<bool> Reader::next(std::vector<std::string>& fields) {
     fields.clear();
     line_ = nextLine_;
     std::string current;
-    bool quoted = false, any = false, afterQuote = false;
+    if (!started_) {
+        // Editors on Windows start UTF-8 files with a byte-order mark: it is no part of the text.
+        // Bytes that only begin like one are text of the first field.
+        started_ = true;
+        for (char mark : {'\xEF', '\xBB', '\xBF'}) {
+            if (in_.peek() != static_cast<unsigned char>(mark)) break;
+            current += static_cast<char>(in_.get());
+        }
+        if (current == "\xEF\xBB\xBF") current.clear();
+    }
+    bool quoted = false, any = !current.empty(), afterQuote = false;
     int c;
     while ((c = in_.get()) != EOF) {
         any = true;
@@ -58,12 +68,12 @@ Result<bool> Reader::next(std::vector<std::string>& fields) {
         } else if (c == '"' && current.empty() && !afterQuote) {
             quoted = true;
         } else if (afterQuote) {
-            return Error{1, "Linha " + std::to_string(line_) + ": texto após aspas de fechamento."};
+            return Error{1, "texto após aspas de fechamento."};
         } else {
             current += static_cast<char>(c);
         }
     }
-    if (quoted) return Error{1, "Linha " + std::to_string(line_) + ": aspas sem fechamento."};
+    if (quoted) return Error{1, "aspas sem fechamento."};
     if (!any) return false;
     fields.push_back(std::move(current));
     return true;

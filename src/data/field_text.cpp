@@ -1,5 +1,6 @@
 #include "data/field_text.h"
 
+#include "data/date_time.h"
 #include "data/text.h"
 
 #include <charconv>
@@ -28,6 +29,12 @@ Result<Value> fromPlainText(const Field& f, std::string_view text) {
     if (f.isText()) {
         auto converted = cp1252::fromUtf8(text);
         if (!converted) return refuse(converted.error().text);
+        // Control characters cannot be typed in a window; line breaks and tabs belong only to
+        // the texts that may span lines.
+        const bool multiLine = f.type != FieldType::String;
+        for (unsigned char c : *converted)
+            if ((c < 0x20 || c == 0x7F) && !(multiLine && (c == '\t' || c == '\r' || c == '\n')))
+                return refuse("caractere de controle (código " + std::to_string(c) + ") no texto.");
         std::string s = f.type == FieldType::String ? std::string(fixed::clip(*converted))
                                                      : *converted;
         if (static_cast<int>(s.size()) > f.textCapacity())
@@ -54,6 +61,11 @@ Result<Value> fromPlainText(const Field& f, std::string_view text) {
         return refuse("número inteiro inválido: \"" + std::string(text) + "\".");
     auto fitted = fitValue(f, Value(i));
     if (!fitted) return refuse("valor fora do limite do campo.");
+    if (i != 0 && f.meaning == Meaning::Date && !date::toYmd(static_cast<int32_t>(i)))
+        return refuse("data fora do intervalo de 01/01/1801 a 31/12/9999: " + std::to_string(i) +
+                      ".");
+    if (i != 0 && f.meaning == Meaning::Time && !clock_time::toHms(static_cast<int32_t>(i)))
+        return refuse("hora fora do intervalo de 00:00 a 23:59: " + std::to_string(i) + ".");
     return fitted;
 }
 

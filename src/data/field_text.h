@@ -14,8 +14,9 @@ namespace saldora::store {
 
 std::string plainText(const Field& field, const Value& value);
 // Checks the text against the field: a text longer than the field, a character cp1252 cannot
-// hold, a number out of the field's range or no number at all is refused with a Portuguese text
-// naming the field.
+// hold, a control character (line breaks and tabs pass in CSTRING and MEMO texts), a number out of
+// the field's range or no number at all, a date or time its picture cannot show, is refused with
+// a Portuguese text naming the field.
 Result<Value> fromPlainText(const Field& field, std::string_view text);
 
 // The value as the picture module takes it (DECIMAL fields as Decimal).

@@ -18,6 +18,8 @@ Field L(const char* n) { return {n, FieldType::Long, 4}; }
 Field H(const char* n) { return {n, FieldType::Short, 2}; }
 Field B(const char* n) { return {n, FieldType::Byte, 1}; }
 Field U(const char* n) { return {n, FieldType::ULong, 4}; }
+Field Dt(const char* n) { return {n, FieldType::Long, 4, 0, store::Meaning::Date}; }
+Field Tm(const char* n) { return {n, FieldType::Long, 4, 0, store::Meaning::Time}; }
 Field R(const char* n) { return {n, FieldType::Real, 8}; }
 Field D(const char* n, int digits) { return {n, FieldType::Decimal, digits, 2}; }
 
@@ -58,7 +60,7 @@ const FileLayout& cadmov1() {
     static const FileLayout l{
         "CADMOV1", "CADMOV1", true,
         {Table{"CADMOV1", "MOV1",
-               {S("MOV1:CODFIL", 15), L("MOV1:DTALANC"), S("MOV1:CODMOV", 3),
+               {S("MOV1:CODFIL", 15), Dt("MOV1:DTALANC"), S("MOV1:CODMOV", 3),
                 S("MOV1:COMPLEMENTO", 20), D("MOV1:VLRCR", 11), D("MOV1:VLRDB", 11),
                 D("MOV1:SALDOATUAL", 11), S("MOV1:FLAGSALDO", 1)},
                {K("MOV1:KEY_CADMOV", {"MOV1:CODFIL", "MOV1:DTALANC", "MOV1:CODMOV"}, dup),
@@ -91,8 +93,8 @@ const FileLayout& usuario() {
                 S("USU:RODAPE_CUPOM_3", 40),   S("USU:RODAPE_CUPOM_4", 40),
                 S("USU:RODAPE_CUPOM_5", 40),   S("USU:RODAPE_CUPOM_6", 40),
                 S("USU:RODAPE_CUPOM_7", 40),   S("USU:RODAPE_CUPOM_8", 40),
-                S("USU:TROCATURNO", 1),        L("USU:HORAFECHAMENTOZ"),
-                L("USU:DATAINICIOVERAO"),      L("USU:DATAFIMVERAO"),
+                S("USU:TROCATURNO", 1),        Tm("USU:HORAFECHAMENTOZ"),
+                Dt("USU:DATAINICIOVERAO"),     Dt("USU:DATAFIMVERAO"),
                 S("USU:AUTOREMPRESA", 40),     S("USU:AUTORENDERECO", 40),
                 S("USU:AUTORBAIRRO", 15),      S("USU:AUTORCIDADE", 15),
                 S("USU:AUTORESTADO", 2),       S("USU:AUTORCEP", 8),

@@ -21,11 +21,15 @@ enum class FieldType {
     Decimal, // DECIMAL(size, places): integer count of hundredths
 };
 
+// What a LONG field holds, where it is more than a number: the values it may take.
+enum class Meaning { Number, Date, Time };
+
 struct Field {
     std::string name; // with prefix: "MOV1:CODFIL"
     FieldType type = FieldType::String;
     int size = 0;   // bytes of text, or digits of a DECIMAL
     int places = 0; // decimals of a DECIMAL
+    Meaning meaning = Meaning::Number;
 
     bool isText() const;
     // Name without the prefix, as the column is called in the file.

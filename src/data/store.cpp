@@ -6,11 +6,17 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <unordered_map>
+
+#include <unistd.h>
 
 namespace saldora::store {
 namespace {
@@ -21,6 +27,7 @@ constexpr int kBusyMilliseconds = 2000;
 // batches that double up to the largest, so a long scan pays the engine's per-read cost rarely.
 constexpr int kBatch = 64;
 constexpr int kLargestBatch = 1024;
+constexpr const char* kNoTables = "o arquivo está vazio ou não tem tabelas";
 
 std::string quote(std::string_view name) {
     std::string out = "\"";
@@ -341,19 +348,52 @@ Database::~Database() {
 std::string Database::sqlName(const Table& t) { return quote(t.name); }
 std::string Database::sqlColumn(const Field& f) { return quote(f.column()); }
 
+namespace {
+// The engine's failures in the user's language; its number goes with them.
+std::string engineText(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+        return "o segredo do programa não abre o arquivo, ou não é um arquivo de dados";
+    case SQLITE_CORRUPT:
+        return "o arquivo está danificado";
+    case SQLITE_FULL:
+        return "o disco está cheio";
+    case SQLITE_IOERR:
+        return "erro de leitura ou gravação no disco";
+    case SQLITE_NOMEM:
+        return "memória insuficiente";
+    case SQLITE_CANTOPEN:
+        return "o arquivo não pode ser aberto";
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return "sem permissão de gravação";
+    case SQLITE_INTERRUPT:
+        return "operação interrompida";
+    case SQLITE_TOOBIG:
+        return "valor grande demais";
+    case SQLITE_CONSTRAINT:
+        return "restrição do arquivo violada";
+    default:
+        return "erro interno do mecanismo de arquivos";
+    }
+}
+} // namespace
+
 Error Database::engineError(int rc) const {
-    int primary = rc & 0xFF;
-    const char* msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    switch (primary) {
+    switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return storeError(errc::Locked);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return storeError(errc::InvalidDataFile, msg);
+    case SQLITE_CORRUPT:
+        return storeError(errc::InvalidDataFile, engineText(rc));
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_AUTH: return storeError(errc::AccessDenied, msg);
-    case SQLITE_CANTOPEN: return storeError(errc::AccessDenied, msg);
-    default: return Error{errc::EngineError, msg ? msg : sqlite3_errstr(rc), rc};
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return storeError(errc::AccessDenied, engineText(rc));
+    default:
+        return Error{errc::EngineError, engineText(rc), rc};
     }
 }
 
@@ -377,6 +417,34 @@ int exec(sqlite3* db, const std::string& sql) {
 }
 } // namespace
 
+namespace {
+// A new file is built whole under a name of its own, then given its name in one step: another
+// station never finds a data file without its tables, so an existing file that has none is damage
+// (a file emptied, or cut short) and is never taken for a new one.
+Status createWhole(const std::string& path,
+                   const std::function<Status(const std::string&)>& build) {
+    static std::atomic<unsigned> made{0};
+    const std::string building = path + "~novo" + std::to_string(getpid()) + "-" +
+                                 std::to_string(std::random_device{}()) + "-" +
+                                 std::to_string(++made);
+    std::error_code ignored;
+    auto fail = [&](Error e) {
+        std::filesystem::remove(building, ignored);
+        return e;
+    };
+    if (Status s = build(building); !s) return fail(s.error());
+    if (link(building.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        // A folder without hard links (some network shares): rename, unless the file has
+        // appeared meanwhile.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) std::filesystem::rename(building, path, ec);
+        if (ec) return fail(Error{errc::AccessDenied, errorText(errc::AccessDenied) + ": " + path});
+    }
+    std::filesystem::remove(building, ignored);
+    return {};
+}
+} // namespace
+
 Result<std::unique_ptr<Database>> Database::open(const std::string& path, const FileLayout& layout,
                                                  Create create, Verify verify) {
     std::error_code ec;
@@ -384,14 +452,30 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path, const 
     if (!exists && create == Create::Never) return storeError(errc::NotFound, path);
     std::string fault = validate(layout);
     if (!fault.empty()) return storeError(errc::WrongLayout, fault);
+    // An empty path is the engine's private temporary file, gone when closed.
+    const bool temporary = path.empty();
+    if (!exists && !temporary) {
+        Status made = createWhole(path, [&](const std::string& building) -> Status {
+            std::unique_ptr<Database> db(new Database(building, layout));
+            int rc = sqlite3_open_v2(
+                building.c_str(), &db->db_,
+                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc != SQLITE_OK) return storeError(errc::AccessDenied, path);
+            sqlite3_extended_result_codes(db->db_, 1);
+            if (layout.encrypted && exec(db->db_, rawKeyPragma()) != SQLITE_OK)
+                return storeError(errc::InvalidDataFile, "a criptografia não está disponível");
+            if (Status s = db->configure(true); !s) return s;
+            return db->createSchema();
+        });
+        if (!made) return made.error();
+    }
 
     std::unique_ptr<Database> db(new Database(path, layout));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path.c_str(), &db->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        if (!exists && create == Create::IfMissing) return storeError(errc::AccessDenied, path);
-        return db->engineError(rc);
-    }
+    int rc = sqlite3_open_v2(path.c_str(), &db->db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                                 (temporary ? SQLITE_OPEN_CREATE : 0),
+                             nullptr);
+    if (rc != SQLITE_OK) return db->engineError(rc);
     sqlite3_extended_result_codes(db->db_, 1);
     if (layout.encrypted && exec(db->db_, rawKeyPragma()) != SQLITE_OK)
         return storeError(errc::InvalidDataFile, "a criptografia não está disponível");
@@ -408,13 +492,15 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path, const 
     }
     bool empty = sqlite3_column_int(st, 0) == 0;
     sqlite3_reset(st);
+    if (empty && !temporary) return storeError(errc::InvalidDataFile, kNoTables);
 
-    if (Status s = db->configure(empty); !s) return s.error();
+    if (Status s = db->configure(false); !s) return s.error();
     if (empty) {
         if (Status s = db->createSchema(); !s) return s.error();
-    } else if (Status s = db->verifyLayout(); !s) {
-        return s.error();
-    } else if (verify == Verify::Full) {
+        return db;
+    }
+    if (Status s = db->verifyLayout(); !s) return s.error();
+    if (verify == Verify::Full) {
         if (Status k = db->verifyKeys(); !k) return k.error();
     }
     return db;
@@ -442,16 +528,7 @@ Status Database::createSchema() {
         rollback();
         return e;
     };
-    // Another station may have created the file in the meantime.
-    sqlite3_stmt* st = statement("SELECT count(*) FROM sqlite_master");
-    int rc = sqlite3_step(st);
-    bool stillEmpty = rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
-    sqlite3_reset(st);
-    if (!stillEmpty) {
-        rollback();
-        Status s = verifyLayout();
-        return s ? verifyKeys() : s;
-    }
+    int rc;
     if ((rc = exec(db_, std::string("CREATE TABLE ") + kLayoutTable +
                             " (table_name TEXT PRIMARY KEY, signature TEXT NOT NULL)")) != SQLITE_OK)
         return fail(rc);
@@ -667,19 +744,179 @@ Status Database::rebuildKeys() {
 }
 
 Result<std::vector<std::string>> Database::check() {
-    std::vector<std::string> faults;
+    // The engine's findings, told in a few Portuguese lines: damaged keys by name, damaged pages
+    // by number of findings.
+    std::vector<std::string> faults, keys;
+    int pages = 0;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return engineError(rc);
+    // A check that stops short stopped at a page it could not read.
+    auto stoppedShort = [&] {
+        sqlite3_finalize(st);
+        return std::vector<std::string>{
+            "páginas danificadas (a verificação não pôde ir até o fim)"};
+    };
+    if (rc != SQLITE_OK) return stoppedShort();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string line = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (line != "ok") faults.push_back(line);
+        if (line == "ok") continue;
+        auto at = line.find(" index ");
+        if (at == std::string::npos) {
+            ++pages;
+            continue;
+        }
+        std::string name = line.substr(at + 7);
+        if (std::find(keys.begin(), keys.end(), name) == keys.end()) keys.push_back(name);
     }
+    if (rc != SQLITE_DONE) return stoppedShort();
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return engineError(rc);
+    if (pages > 0)
+        faults.push_back("páginas danificadas (" + std::to_string(pages) +
+                         " falha(s) na verificação)");
+    for (const auto& k : keys)
+        faults.push_back("chave danificada: " + k);
     if (Status s = verifyLayout(); !s) faults.push_back(s.error().text);
     else if (Status k = verifyKeys(); !k) faults.push_back(k.error().text);
     return faults;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Salvage
+
+Result<Salvage> salvage(const std::string& damagedPath, const FileLayout& layout,
+                        const std::string& into) {
+    sqlite3* src = nullptr;
+    auto closeSource = [&] { sqlite3_close_v2(src); };
+    if (int rc = sqlite3_open_v2(damagedPath.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+        rc != SQLITE_OK) {
+        closeSource();
+        return storeError(errc::AccessDenied, engineText(rc));
+    }
+    if (layout.encrypted) exec(src, rawKeyPragma());
+    auto target = Database::open(into, layout, Database::Create::IfMissing);
+    if (!target) {
+        closeSource();
+        return target.error();
+    }
+    Database& db = **target;
+    Salvage result;
+    bool unknown = false;
+    if (Status s = db.begin(); !s) {
+        closeSource();
+        return s.error();
+    }
+    constexpr int kRows = 256;
+    for (const Table& t : layout.tables) {
+        // Rows are read in position order, a batch after a position at a time. A damaged page
+        // fails the read that reaches it; the next readable position is then found by seeking
+        // ever further past the last good one, and narrowed down to the first that reads.
+        const std::string read = "SELECT " + selectList(t) + " FROM " + quote(t.name) +
+                                 " WHERE \"_position\" > ? ORDER BY \"_position\" LIMIT " +
+                                 std::to_string(kRows);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(src, read.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            unknown = true; // the table's description cannot be read
+            continue;
+        }
+        enum class Probe { Row, End, Fails };
+        auto probe = [&](int64_t after) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, after);
+            int rc = sqlite3_step(st);
+            return rc == SQLITE_ROW ? Probe::Row : rc == SQLITE_DONE ? Probe::End : Probe::Fails;
+        };
+        const std::vector<int> folded = foldedColumns(t);
+        std::string columns = "\"_position\", \"_version\"", marks = "?, ?";
+        for (const Field& f : t.fields) {
+            columns += ", " + quote(f.column());
+            marks += ", ?";
+        }
+        for (int i : folded) {
+            columns += ", " + quote(foldedName(t.fields[i]));
+            marks += ", ?";
+        }
+        sqlite3_stmt* ins = db.statement("INSERT INTO " + quote(t.name) + " (" + columns +
+                                         ") VALUES (" + marks + ")");
+        int64_t after = 0, saved = 0;
+        for (;;) {
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, after);
+            int rc, rows = 0;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                ++rows;
+                after = sqlite3_column_int64(st, 0);
+                sqlite3_reset(ins);
+                sqlite3_bind_int64(ins, 1, after);
+                sqlite3_bind_int64(ins, 2, sqlite3_column_int64(st, 1));
+                int n = 2;
+                for (size_t i = 0; i < t.fields.size(); ++i)
+                    bindValue(ins, ++n, columnValue(st, static_cast<int>(i) + 2, t.fields[i]));
+                for (int i : folded) {
+                    Value v = columnValue(st, i + 2, t.fields[i]);
+                    bindValue(ins, ++n, Value(cp1252::upper(std::get<std::string>(v))));
+                }
+                if (sqlite3_step(ins) == SQLITE_DONE) ++saved;
+            }
+            if (rc == SQLITE_DONE) {
+                if (rows < kRows) break;
+                continue;
+            }
+            // Past a damaged page: double the step until a read succeeds, then narrow down.
+            int64_t failing = after, step = 1;
+            Probe p = Probe::Fails;
+            while (after <= std::numeric_limits<int64_t>::max() / 2 - step &&
+                   (p = probe(after + step)) == Probe::Fails) {
+                failing = after + step;
+                step *= 2;
+            }
+            if (p != Probe::Row) break;
+            int64_t reads = after + step;
+            while (reads - failing > 1) {
+                int64_t mid = failing + (reads - failing) / 2;
+                if (probe(mid) == Probe::Fails)
+                    failing = mid;
+                else
+                    reads = mid;
+            }
+            after = reads;
+        }
+        sqlite3_finalize(st);
+        result.saved += saved;
+        // The number of records the file held: counted on the table itself, or, where its pages
+        // are damaged, along each key, which may still be whole (a key that leaves blank records
+        // out gives only a least number).
+        auto counted = [&](const std::string& sql) -> std::optional<int64_t> {
+            sqlite3_stmt* count = nullptr;
+            std::optional<int64_t> n;
+            if (sqlite3_prepare_v2(src, sql.c_str(), -1, &count, nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW)
+                n = sqlite3_column_int64(count, 0);
+            sqlite3_finalize(count);
+            return n;
+        };
+        std::optional<int64_t> held = counted("SELECT count(*) FROM " + quote(t.name));
+        bool least = false;
+        for (const Key& key : t.keys) {
+            if (held && !least) break;
+            auto n =
+                counted("SELECT count(*) FROM " + quote(t.name) + " INDEXED BY " + quote(key.name) +
+                        (key.excludeBlank ? " WHERE " + blankTest(t, key) : ""));
+            if (n && (!held || !key.excludeBlank || *n > *held)) {
+                held = n;
+                least = key.excludeBlank;
+            }
+        }
+        result.atLeast = result.atLeast || least;
+        if (held)
+            result.unreadable = result.unreadable.value_or(0) + std::max<int64_t>(0, *held - saved);
+        else
+            unknown = true;
+    }
+    closeSource();
+    if (unknown) result.unreadable.reset();
+    if (Status s = db.commit(); !s) return s.error();
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -202,6 +202,19 @@ private:
     std::unique_ptr<Cache> cache_;
 };
 
+// What salvaging a damaged file gave: the records copied, and those it held that could not be
+// read (unknown when the engine could not count them either).
+struct Salvage {
+    int64_t saved = 0;
+    std::optional<int64_t> unreadable;
+    bool atLeast = false; // unreadable is a least number: only keys that leave blanks out counted
+};
+// Copies every record of a damaged file that can still be read, with its position and version,
+// into a new file at `into` (which must not exist yet), laid out and keyed by `layout`. The
+// damaged file is only read.
+Result<Salvage> salvage(const std::string& damaged, const FileLayout& layout,
+                        const std::string& into);
+
 // A transaction for a scope: rolled back unless committed.
 class Transaction {
 public:

@@ -5,6 +5,7 @@
 #include "data/files.h"
 #include "data/message_service.h"
 #include "data/picture.h"
+#include "data/system_error.h"
 #include "data/text.h"
 
 #include <fcntl.h>
@@ -15,37 +16,6 @@
 
 namespace saldora::report {
 namespace {
-
-std::string systemErrorText(int error) {
-    switch (error) {
-    case ENOENT:
-        return "Caminho não encontrado";
-    case EACCES:
-    case EPERM:
-        return "Acesso negado";
-    case ENOSPC:
-        return "Não há espaço no disco";
-    case EDQUOT:
-        return "Cota de disco excedida";
-    case EROFS:
-        return "Disco protegido contra gravação";
-    case EISDIR:
-        return "É uma pasta";
-    case ENOTDIR:
-        return "Caminho inválido";
-    case ENAMETOOLONG:
-        return "Nome de arquivo longo demais";
-    case EMFILE:
-    case ENFILE:
-        return "Arquivos abertos demais";
-    case EIO:
-        return "Erro de entrada/saída";
-    case EFBIG:
-        return "Arquivo grande demais";
-    default:
-        return std::strerror(error);
-    }
-}
 
 // "Não Pode ser Criado /tmp/x.csv|Erro #2 - Caminho não encontrado"
 std::string fileFailure(const char* what, const std::string& path, int error) {

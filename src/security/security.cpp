@@ -1,5 +1,7 @@
 #include "security/security.h"
 
+#include "data/file_names.h"
+#include "data/files.h"
 #include "data/text.h"
 
 #include <sodium.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <tuple>
 
 #include <unistd.h>
@@ -222,7 +225,48 @@ Result<store::Database*> Security::opened(DataFile& file, bool& open) {
     return &file.db();
 }
 
-Result<store::Database*> Security::usersDb() { return opened(usersFile_, usersOpen_); }
+Result<store::Database*> Security::usersDb() {
+    if (!usersOpen_ && !folder_.empty())
+        if (Status s = usersFileUsable(); !s) return s.error();
+    return opened(usersFile_, usersOpen_);
+}
+
+namespace {
+Error noSecurityFile() {
+    return error(
+        errc::NoSecurityFile,
+        "O arquivo de segurança (SEGURANCA) não existe ou está danificado, e a pasta de "
+        "dados já tem arquivos de dados: ninguém pode entrar.|Quem cuida da pasta de dados "
+        "deve criar um administrador com \"saldora-dados administrador\".");
+}
+} // namespace
+
+bool Security::holdsDataFiles() const {
+    for (const auto* layout :
+         {&saldora::files::layouts::cadfil1(), &saldora::files::layouts::cadmov1(),
+          &saldora::files::layouts::tabmov1(), &saldora::files::layouts::usuario()}) {
+        std::error_code ec;
+        if (std::filesystem::exists(
+                file_names::resolveIn(folder_, store::withDefaultExtension(layout->physicalName)),
+                ec))
+            return true;
+    }
+    return false;
+}
+
+// Looked at before the file is opened: a damaged SEGURANCA must refuse the login, not end the
+// program as a damaged data file does.
+Status Security::usersFileUsable() {
+    const std::string path = file_names::resolve(usersFile_.path());
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return holdsDataFiles() ? noSecurityFile() : Status{};
+    auto probe = store::Database::open(path, usersFile_.layout(), store::Database::Create::Never,
+                                       store::Database::Verify::Layout);
+    if (!probe && (probe.error().code == store::errc::InvalidDataFile ||
+                   probe.error().code == store::errc::WrongLayout))
+        return noSecurityFile();
+    return {};
+}
 Result<store::Database*> Security::sessionsDb() { return opened(sessionsFile_, sessionsOpen_); }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,6 +319,7 @@ Status Security::insertFirstUser(std::string_view login, std::string_view name,
     auto count = (*db)->count(SegUsuario::table());
     if (!count) return count.error();
     if (*count > 0) return error(errc::UsersExist, "O sistema já tem usuários.");
+    if (holdsDataFiles()) return noSecurityFile();
     SegUsuario user;
     user.id = 1; // later users get random ids from 2 on
     user.login = *storedLogin;
@@ -282,6 +327,51 @@ Status Security::insertFirstUser(std::string_view login, std::string_view name,
     user.senha = *hash;
     user.administrador = 1;
     if (Status s = add(**db, user); !s) return s;
+    return tx.commit();
+}
+
+Status Security::installAdministrator(std::string_view login, std::string_view name,
+                                      std::string_view password) {
+    if (folder_.empty())
+        return error(errc::NoDataFolder, "A pasta de dados ainda não foi definida.");
+    auto storedLogin = storedText(login, files::kLoginWidth, "O login", true);
+    if (!storedLogin) return storedLogin.error();
+    auto storedName = storedText(name, files::kNameWidth, "O nome", false);
+    if (!storedName) return storedName.error();
+    auto storedPassword = storedText(password, kPasswordWidth, "A senha", true);
+    if (!storedPassword) return storedPassword.error();
+    auto hash = hasher_.hash(clipped(password));
+    if (!hash) return hash.error();
+    if (!usersOpen_) {
+        if (Status s = usersFileUsable();
+            !s && s.error().code == errc::NoSecurityFile &&
+            std::filesystem::exists(file_names::resolve(usersFile_.path())))
+            return s; // damaged: the caller keeps it aside first
+    }
+    auto db = opened(usersFile_, usersOpen_);
+    if (!db) return db.error();
+    store::Transaction tx(**db);
+    if (!tx.status()) return tx.status();
+    auto existing = userByLogin(login);
+    if (!existing) return existing.error();
+    SegUsuario u;
+    if (*existing) {
+        u = **existing;
+    } else {
+        u.login = *storedLogin;
+        u.nome = *storedName;
+        auto count = (*db)->count(SegUsuario::table());
+        if (!count) return count.error();
+        for (u.id = *count == 0 ? 1 : 0; u.id == 0;) {
+            int32_t id = static_cast<int32_t>(randombytes_uniform(INT32_MAX - 1)) + 2;
+            auto taken = userById(**db, id);
+            if (!taken) return taken.error();
+            if (!*taken) u.id = id;
+        }
+    }
+    u.senha = *hash;
+    u.administrador = 1;
+    if (Status s = *existing ? put(**db, u) : add(**db, u); !s) return s;
     return tx.commit();
 }
 

@@ -8,6 +8,10 @@
 // - Logins compare without regard to letter case ("zuk" is "ZUK"); passwords are case-sensitive.
 //   Both are fixed-width texts of 12 characters, so trailing blanks do not count.
 // - A new user's password is the login; the first user of an installation is an administrator.
+// - SEGURANCA is created, and the first user inserted, only in a data folder that holds no data
+//   file yet. Where data files stand, a missing, damaged or empty SEGURANCA refuses every login
+//   (NoSecurityFile): deleting it must not hand the first administrator's login to anybody. Whoever
+//   looks after the folder then puts an administrator in with installAdministrator.
 // - Administrators, and the super user of the run, hold every right of every area; anyone else
 //   holds exactly the rights granted to him, none until granted.
 // - Only administrators list, add, change and delete users and change rights. Nobody deletes
@@ -57,10 +61,12 @@ constexpr int DeletingYourself = 1008;
 constexpr int TooManyRights = 1009;
 constexpr int UsersExist = 1010;
 constexpr int Refused = 1011; // wrong login or password
+// SEGURANCA is missing, damaged or without users in a data folder that already holds data files
+constexpr int NoSecurityFile = 1012;
 } // namespace errc
 // Whether the component itself refused (its text says why); otherwise the store failed.
 inline bool isRefusal(const Error& e) {
-    return e.engineCode == 0 && e.code >= errc::NoDataFolder && e.code <= errc::Refused;
+    return e.engineCode == 0 && e.code >= errc::NoDataFolder && e.code <= errc::NoSecurityFile;
 }
 
 struct User {
@@ -137,6 +143,12 @@ class Security {
     Status insertFirstUser(std::string_view login, std::string_view name,
                            std::string_view password);
 
+    // For whoever looks after the data folder, outside any login: the user of this login becomes
+    // an administrator with this password, added when there is none (SEGURANCA is created when
+    // missing, whatever the folder holds).
+    Status installAdministrator(std::string_view login, std::string_view name,
+                                std::string_view password);
+
     // A handle, or Error Refused for a wrong login or password (which of the two is not told).
     // A successful login ends this component's earlier session.
     Result<Handle> login(std::string_view login, std::string_view password);
@@ -198,6 +210,8 @@ class Security {
 
     double now() const;
     Result<store::Database*> usersDb();
+    Status usersFileUsable();
+    bool holdsDataFiles() const;
     Result<store::Database*> sessionsDb();
     Result<store::Database*> opened(DataFile& file, bool& open);
     Result<std::optional<files::SegUsuario>> userByLogin(std::string_view login);

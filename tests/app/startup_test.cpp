@@ -33,7 +33,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 
 using namespace saldora;
 using saldora::testing::Program;
@@ -107,6 +111,66 @@ TEST(Startup, WrongPasswordsGiveThreeInvalidsAndOneDenialPerWindowInAtMostThreeW
     EXPECT_EQ(windows, 3);
     EXPECT_EQ(p.count(kInvalid), 9);
     EXPECT_EQ(p.count(kDenied), 3);
+    EXPECT_EQ(app::MainFrame::current(), nullptr);
+}
+
+// SEGURANCA deleted from a folder that holds data: no first administrator, the login window says
+// why and every login is refused.
+TEST(Startup, WithoutTheSecurityFileBesideDataFilesNobodyLogsIn) {
+    Program p;
+    fs::create_directory(p.folder.path() / "DADOS");
+    ASSERT_TRUE(store::Database::open((p.folder.path() / "DADOS" / "CADMOV1.sld").string(),
+                                      files::layouts::cadmov1(), store::Database::Create::IfMissing)
+                    .ok());
+    p.preserved("./DADOS", 1);
+    p.start();
+    ASSERT_TRUE(p.waitFor([&] { return p.window<app::SplashLogin>() != nullptr; }));
+    auto* w = p.window<app::SplashLogin>();
+    ASSERT_FALSE(p.box.shown.empty());
+    EXPECT_EQ(p.box.shown[0].text.rfind("O arquivo de segurança (SEGURANCA) não existe ou está "
+                                        "danificado",
+                                        0),
+              0u)
+        << p.box.shown[0].text;
+    p.login("ZUK", "ZUK");
+    ASSERT_TRUE(p.waitFor([&] { return p.count(kInvalid) == 1; }));
+    EXPECT_EQ(app::MainFrame::current(), nullptr);
+    EXPECT_FALSE(fs::exists(p.folder.path() / "DADOS" / "SEGURANCA.sld"));
+    if (p.window<app::SplashLogin>() == w) w->findChild<QPushButton*>("Cancel")->click();
+    ASSERT_TRUE(p.waitFor([&] { return p.exitCode || p.window<app::SplashLogin>() != w; }));
+}
+
+// A first start on a data folder that takes no files: one message, then the program ends.
+TEST(Startup, AFirstStartOnAFolderThatTakesNoFilesSaysSoOnceAndEnds) {
+    Program p;
+    const fs::path data = p.folder.path() / "DADOS";
+    fs::create_directory(data);
+    // Read-only for everybody: the permissions, or for root the immutable attribute.
+    const std::string folder = data.string();
+    struct Writable {
+        std::string folder;
+        ~Writable() {
+            if (geteuid() == 0)
+                (void)std::system(("chattr -i '" + folder + "' 2>/dev/null").c_str());
+            fs::permissions(folder, fs::perms::owner_all);
+        }
+    } restore{folder};
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    if (geteuid() == 0) (void)std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str());
+    if (std::FILE* f = std::fopen((data / "x").c_str(), "w")) {
+        std::fclose(f);
+        GTEST_SKIP() << "this file system lets the folder be written";
+    }
+
+    p.preserved("./DADOS", 1);
+    p.start();
+    ASSERT_TRUE(p.waitFor([&] { return p.exitCode.has_value(); }));
+    EXPECT_EQ(*p.exitCode, 1);
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    const std::string& told = p.box.shown[0].text;
+    EXPECT_EQ(told.rfind("Não é possível gravar na pasta de dados ./DADOS: Acesso negado (", 0), 0u)
+        << told;
+    EXPECT_NE(told.find(").|O programa será encerrado."), std::string::npos) << told;
     EXPECT_EQ(app::MainFrame::current(), nullptr);
 }
 
@@ -287,6 +351,9 @@ TEST(Startup, ShiftHeldAsTheFrameEndsOpensAnotherDataFolderAndTheCopierStartsOnY
 TEST(Startup, MovimentoOpensThePostingCriteriaAndHoldsTheStatementWhileTheyStand) {
     Program p;
     fs::create_directory(p.folder.path() / "DADOS");
+    // The first user comes before the data: beside data files none would be created.
+    security::setDataFolder("./DADOS");
+    ASSERT_TRUE(security::component().insertFirstUser("ZUK", "Vexa", "ZUK").ok());
     {
         DataFile cadfil1(files::layouts::cadfil1());
         cadfil1.setLocation((p.folder.path() / "DADOS").string());

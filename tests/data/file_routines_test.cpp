@@ -1,5 +1,6 @@
 #include "data/file_routines.h"
 #include "data/files.h"
+#include "data/folder_check.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -8,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
 
 using namespace saldora;
 using files::Cadmov1;
@@ -136,6 +139,9 @@ TEST(OpenDataFile, CreatesMissingFilesEncryptedWithoutAMessage) {
     }
     EXPECT_TRUE(box.shown.empty());
     EXPECT_TRUE(std::filesystem::exists(dir.file("CADMOV1.sld")));
+    // Each file was built under a name of its own and then given its name: nothing else is left.
+    auto entries = std::filesystem::directory_iterator(dir.path());
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 4);
 
     // A name spelt in another case is the same file.
     DataFile lower(files::layouts::cadmov1());
@@ -145,20 +151,39 @@ TEST(OpenDataFile, CreatesMissingFilesEncryptedWithoutAMessage) {
     CloseDataFile(lower);
 }
 
-TEST(OpenDataFile, ForeignFileEndsWithTheAccessWarning) {
-    ScriptedMessages box;
-    TempFolder dir;
-    std::ofstream(dir.file("CADMOV1.sld")) << std::string(8192, 'z');
-    DataFile f(files::layouts::cadmov1());
-    f.setLocation(dir.path());
-    EXPECT_EQ(haltOf([&] { OpenDataFile(f); }), "Disk Error");
-    ASSERT_EQ(box.shown.size(), 1u);
-    EXPECT_EQ(box.shown[0].caption, "Erro de Acesso de Arquivo");
-    EXPECT_EQ(box.shown[0].text.rfind("Arquivo (CADMOV1) não pode ser aberto.  Erro: Arquivo de dados "
-                                      "inválido", 0),
-              0u)
-        << box.shown[0].text;
-    EXPECT_FALSE(f.isOpen());
+// Only a missing file is created: an existing one that is foreign, empty or without tables is
+// damage, shown with warning 30, and stays as it was.
+TEST(OpenDataFile, ForeignEmptyOrTablelessFileEndsWithTheAccessWarning) {
+    const std::function<void(const std::string&)> damages[] = {
+        [](const std::string& path) { std::ofstream(path) << std::string(8192, 'z'); },
+        [](const std::string& path) { std::ofstream{path}; },
+        [](const std::string& path) { // the program's secret, but no tables
+            sqlite3* raw = nullptr;
+            sqlite3_open(path.c_str(), &raw);
+            sqlite3_exec(raw, (store::keyPragma() + "; PRAGMA user_version = 7").c_str(), nullptr,
+                         nullptr, nullptr);
+            sqlite3_close(raw);
+        },
+    };
+    for (const auto& damage : damages) {
+        ScriptedMessages box;
+        TempFolder dir;
+        damage(dir.file("CADMOV1.sld"));
+        const auto size = std::filesystem::file_size(dir.file("CADMOV1.sld"));
+        DataFile f(files::layouts::cadmov1());
+        f.setLocation(dir.path());
+        EXPECT_EQ(haltOf([&] { OpenDataFile(f); }), "Disk Error");
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].caption, "Erro de Acesso de Arquivo");
+        EXPECT_EQ(
+            box.shown[0].text.rfind("Arquivo (CADMOV1) não pode ser aberto.  Erro: Arquivo de "
+                                    "dados inválido",
+                                    0),
+            0u)
+            << box.shown[0].text;
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_EQ(std::filesystem::file_size(dir.file("CADMOV1.sld")), size);
+    }
 }
 
 TEST(OpenDataFile, FileOfAnotherLayoutEndsWithWarningOne) {
@@ -284,4 +309,23 @@ TEST(UpdateRecord, TransactionLockHeldElsewhereGivesWarning34AndWritesNothing) {
     EXPECT_EQ(DeleteRecord(f, r), 0);
     EXPECT_EQ(*f.db().count(files::Tabmov1::table()), 0);
     CloseDataFile(f);
+}
+
+// A folder the program cannot keep files in is found before anything is written there: one that
+// refuses new files, one that is missing, and one whose writes stop short (a file size limit
+// stands in for a full disk). Nothing is left behind.
+TEST(FolderWriteRefusal, NamesWhyAFolderCannotTakeTheFiles) {
+    TempFolder dir;
+    EXPECT_EQ(folderWriteRefusal(dir.path()), std::nullopt);
+    EXPECT_EQ(folderWriteRefusal(dir.file("nada")), "Caminho não encontrado (2)");
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto cutShort = folderWriteRefusal(dir.path());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(cutShort, "Arquivo grande demais (27)");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -2,6 +2,8 @@
 #include "security_fixture.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace saldora;
@@ -15,6 +17,55 @@ TEST_F(SecurityTest, WithoutADataFolderNothingIsReadOrCreated) {
     EXPECT_EQ(count.error().code, errc::NoDataFolder);
     EXPECT_FALSE(s.login("ZUK", "ZUK").ok());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// In a folder that holds data files, a SEGURANCA deleted, emptied, damaged or without users never
+// brings back the first administrator: every login is refused with one clear text, nothing is
+// created, and only installAdministrator lets somebody in again.
+TEST_F(SecurityTest, NoFirstAdministratorWhereDataFilesStand) {
+    const std::function<void(const std::string&)> damages[] = {
+        [](const std::string& path) { std::filesystem::remove(path); },
+        [](const std::string& path) { std::ofstream{path}; },
+        [](const std::string& path) { std::ofstream(path) << std::string(8192, 'z'); },
+    };
+    for (const auto& damage : damages) {
+        saldora::testing::TempFolder folder;
+        std::ofstream(folder.file("CADMOV1.sld")) << "dados";
+        damage(folder.file("SEGURANCA.sld"));
+        const bool existed = std::filesystem::exists(folder.file("SEGURANCA.sld"));
+        Security s(options());
+        s.setDataFolder(folder.path());
+        auto count = s.countUsers();
+        ASSERT_FALSE(count.ok());
+        EXPECT_EQ(count.error().code, errc::NoSecurityFile);
+        EXPECT_NE(count.error().text.find("não existe ou está danificado"), std::string::npos);
+        Status first = s.insertFirstUser("ZUK", "Vexa", "ZUK");
+        EXPECT_EQ(first.ok() ? 0 : first.error().code, errc::NoSecurityFile);
+        auto refused = s.login("ZUK", "ZUK");
+        EXPECT_EQ(refused.ok() ? 0 : refused.error().code, errc::NoSecurityFile);
+        EXPECT_EQ(std::filesystem::exists(folder.file("SEGURANCA.sld")), existed);
+        EXPECT_TRUE(box.shown.empty()); // the caller shows the text; nothing ends the program
+    }
+
+    // A SEGURANCA without users beside data files is refused the same way.
+    {
+        Security empty(options());
+        empty.setDataFolder(dir.path());
+        ASSERT_EQ(*empty.countUsers(), 0); // a new folder: SEGURANCA is created
+    }
+    std::ofstream(dir.file("CADFIL1.sld")) << "dados";
+    auto s = make();
+    EXPECT_EQ(*s->countUsers(), 0);
+    Status first = s->insertFirstUser("ZUK", "Vexa", "ZUK");
+    EXPECT_EQ(first.ok() ? 0 : first.error().code, errc::NoSecurityFile);
+
+    // The way back in, for whoever looks after the folder.
+    ASSERT_TRUE(s->installAdministrator("chefe", "Chefe", "s3nha").ok());
+    EXPECT_FALSE(s->login("ZUK", "ZUK").ok());
+    auto h = s->login("CHEFE", "s3nha");
+    ASSERT_TRUE(h.ok());
+    EXPECT_TRUE(*s->isAdministrator(*h));
+    EXPECT_EQ(s->installAdministrator("chefe", "", "").error().code, errc::InvalidText);
 }
 
 TEST_F(SecurityTest, TheFirstUserIsCreatedOnceAndIsAnAdministrator) {

@@ -2,18 +2,21 @@
 #include "data/files.h"
 #include "data/store.h"
 #include "ledger/mass_deletion.h"
+#include "security/security.h"
 #include "support/child_process.h"
+#include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <csignal>
-#include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 using saldora::testing::ChildProcess;
@@ -94,6 +97,54 @@ TEST(DataTool, BadRowsAreReportedByLineAndNothingIsWritten) {
     EXPECT_EQ(dump, kHeader + "A,Primeiro,,,,,,,,,0\n");
 }
 
+// Each file holds one bad row (after a good one); the tool names its line once and writes nothing.
+TEST(DataTool, LoadRefusesImpossibleDatesControlCharactersAndBrokenQuotes) {
+    const std::string head = "MOV1:CODFIL,MOV1:DTALANC,MOV1:CODMOV,MOV1:COMPLEMENTO,MOV1:VLRCR,"
+                             "MOV1:VLRDB,MOV1:SALDOATUAL,MOV1:FLAGSALDO\n";
+    const std::string good = "A,81413,001,x,1.00,0,0,\n";
+    struct Case {
+        std::string row, message;
+    };
+    const Case cases[] = {
+        {"A,-5,001,x,1.00,0,0,\n", "Linha 3: MOV1:DTALANC: data fora do intervalo"},
+        {"A,2147483647,001,x,1.00,0,0,\n", "Linha 3: MOV1:DTALANC: data fora do intervalo"},
+        {"A,3,001,x,1.00,0,0,\n", "Linha 3: MOV1:DTALANC: data fora do intervalo"},
+        {std::string("A,81413,001,x") + '\0' + "y,1.00,0,0,\n",
+         "Linha 3: MOV1:COMPLEMENTO: caractere de controle (código 0)"},
+        {"A,81413,001,\"x\ny\",1.00,0,0,\n",
+         "Linha 3: MOV1:COMPLEMENTO: caractere de controle (código 10)"},
+        {"A\x1b,81413,001,x,1.00,0,0,\n",
+         "Linha 3: MOV1:CODFIL: caractere de controle (código 27)"},
+        {"A,81413,001,\"sem fim,1.00,0,0,\n", "Linha 3: aspas sem fechamento."},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        write(dir.file("m.csv"), head + good + c.row);
+        auto [code, out] = tool({"load", dir.path(), "CADMOV1", dir.file("m.csv")});
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("Linha 3: Linha"), std::string::npos) << out;
+        EXPECT_NE(out.find("Nada foi gravado em CADMOV1."), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("CADMOV1.sld"))) << out;
+    }
+}
+
+// A UTF-8 file saved with a byte-order mark reads as without one, for load and lancar alike.
+TEST(DataTool, AByteOrderMarkIsNoPartOfTheFirstField) {
+    TempFolder dir;
+    const std::string mark = "\xEF\xBB\xBF";
+    write(dir.file("clientes.csv"), mark + kHeader + "ALFA,Padaria Alfa,,,,,,,,,0\n");
+    write(dir.file("contas.csv"), mark + "TAB1:CODMOV,TAB1:DESCRICAO,TAB1:CRDB\n001,Vendas,+\n");
+    auto [clients, clientsOut] = tool({"load", dir.path(), "CADFIL1", dir.file("clientes.csv")});
+    ASSERT_EQ(clients, 0) << clientsOut;
+    ASSERT_EQ(tool({"load", dir.path(), "TABMOV1", dir.file("contas.csv")}).first, 0);
+    write(dir.file("lanc.csv"), mark + "ALFA,10/03/2026,001,Depósito,\"100,00\",\n");
+    auto [posted, out] = tool({"lancar", dir.path(), dir.file("lanc.csv")});
+    EXPECT_EQ(posted, 0) << out;
+    EXPECT_NE(out.find("1 lançamento(s) incluído(s); 0 linha(s) recusada(s)."), std::string::npos)
+        << out;
+}
+
 TEST(DataTool, CheckFindsDamageAndRebuildMendsIt) {
     TempFolder dir;
     write(dir.file("m.csv"),
@@ -117,10 +168,181 @@ TEST(DataTool, CheckFindsDamageAndRebuildMendsIt) {
     EXPECT_EQ(rebuilt, 0) << rebuiltOut;
     EXPECT_EQ(tool({"check", dir.path()}).first, 0);
 
+    // A foreign file, and an empty one, are damage: only a missing file is "ausente".
     write(dir.file("TABMOV1.sld"), std::string(4096, 'q'));
+    write(dir.file("CADFIL1.sld"), "");
     auto [foreign, foreignOut] = tool({"check", dir.path()});
     EXPECT_EQ(foreign, 1);
-    EXPECT_NE(foreignOut.find("TABMOV1: não pode ser aberto"), std::string::npos) << foreignOut;
+    EXPECT_NE(foreignOut.find("TABMOV1: danificado: não pode ser aberto"), std::string::npos)
+        << foreignOut;
+    EXPECT_NE(
+        foreignOut.find("CADFIL1: danificado: não pode ser aberto: Arquivo de dados inválido: o "
+                        "arquivo está vazio ou não tem tabelas"),
+        std::string::npos)
+        << foreignOut;
+}
+
+namespace {
+
+const std::string kPostingsHeader =
+    "MOV1:CODFIL,MOV1:DTALANC,MOV1:CODMOV,MOV1:COMPLEMENTO,MOV1:VLRCR,"
+    "MOV1:VLRDB,MOV1:SALDOATUAL,MOV1:FLAGSALDO\n";
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// How the engine reads a CADMOV1: a scan of the table itself, its first and last records, and
+// whether its full check finds it sound.
+struct Reading {
+    bool scan, ends, sound;
+};
+Reading reading(const std::string& path) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(raw, saldora::store::keyPragma().c_str(), nullptr, nullptr, nullptr);
+    auto runs = [&](const char* sql) {
+        return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const bool scan = runs("SELECT max(length(\"COMPLEMENTO\")) FROM \"CADMOV1\"");
+    const bool ends =
+        runs("SELECT \"COMPLEMENTO\" FROM \"CADMOV1\" WHERE \"_position\" IN (1, 2000)");
+    std::string verdict;
+    sqlite3_exec(
+        raw, "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        },
+        &verdict, nullptr);
+    sqlite3_close(raw);
+    return {scan, ends, verdict == "ok"};
+}
+
+} // namespace
+
+// A real file with one damaged page, found by trying page after page: a page of the postings
+// themselves, and a page of a key only.
+TEST(DataTool, RebuildSalvagesTheReadableRecordsOrRebuildsTheKeysOfADamagedFile) {
+    TempFolder book;
+    std::string rows = kPostingsHeader;
+    for (int i = 1; i <= 2000; ++i)
+        rows += "C" + std::to_string(i % 20) + "," + std::to_string(81413 + i) +
+                ",001,Lançamento " + std::to_string(i) + ",1.00,0,0,\n";
+    write(book.file("m.csv"), rows);
+    ASSERT_EQ(tool({"load", book.path(), "CADMOV1", book.file("m.csv")}).first, 0);
+    const std::string whole = bytesOf(book.file("CADMOV1.sld"));
+    const size_t pages = whole.size() / 4096;
+
+    for (bool tablePage : {true, false}) {
+        SCOPED_TRACE(tablePage ? "página da tabela" : "página de uma chave");
+        TempFolder dir;
+        bool found = false;
+        std::string damaged;
+        for (size_t page = 3; page + 1 < pages && !found; ++page) {
+            damaged = whole;
+            for (size_t i = 0; i < 64; ++i)
+                damaged[page * 4096 + 1000 + i] ^= 0x5A;
+            write(dir.file("CADMOV1.sld"), damaged);
+            // A damaged leaf of the table (not its root, which leaves nothing to find records
+            // by), or a page of a key alone.
+            const Reading r = reading(dir.file("CADMOV1.sld"));
+            found = !r.sound && (tablePage ? !r.scan && r.ends : r.scan);
+        }
+        ASSERT_TRUE(found);
+
+        auto [checked, checkOut] = tool({"check", dir.path()});
+        EXPECT_EQ(checked, 1) << checkOut;
+        EXPECT_NE(checkOut.find(tablePage ? "CADMOV1: danificado: páginas danificadas"
+                                          : "CADMOV1: danificado"),
+                  std::string::npos)
+            << checkOut;
+        for (const char* english : {"malformed", "database", "error", "Page", "index"})
+            EXPECT_EQ(checkOut.find(english), std::string::npos) << checkOut;
+
+        auto [rebuilt, out] = tool({"rebuild", dir.path(), "CADMOV1"});
+        long saved = 0, lost = 0;
+        if (tablePage) {
+            EXPECT_EQ(rebuilt, 1) << out;
+            std::smatch m;
+            const std::regex told("CADMOV1: danificado; (\\d+) registro\\(s\\) recuperado\\(s\\), "
+                                  "(pelo menos )?(\\d+) não puderam ser lidos");
+            ASSERT_TRUE(std::regex_search(out, m, told)) << out;
+            saved = std::stol(m[1]);
+            lost = std::stol(m[3]);
+            EXPECT_GT(lost, 0);
+            EXPECT_EQ(saved + lost, 2000);
+            EXPECT_NE(out.find("guardado como CADMOV1.sld.danificado-"), std::string::npos) << out;
+            int aside = 0;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                if (e.path().filename().string().rfind("CADMOV1.sld.danificado-", 0) == 0) {
+                    ++aside;
+                    EXPECT_TRUE(bytesOf(e.path()) == damaged);
+                }
+            EXPECT_EQ(aside, 1);
+        } else {
+            EXPECT_EQ(rebuilt, 0) << out;
+            saved = 2000;
+        }
+        // The file in its place is sound, encrypted like the others, and holds what was saved.
+        auto [after, afterOut] = tool({"check", dir.path()});
+        EXPECT_EQ(after, 0) << afterOut;
+        EXPECT_NE(afterOut.find("CADMOV1: ok (" + std::to_string(saved) + " registros)"),
+                  std::string::npos)
+            << afterOut;
+        EXPECT_NE(bytesOf(dir.file("CADMOV1.sld")).substr(0, 13), "SQLite format");
+        auto [dumped, dump] = tool({"dump", dir.path(), "CADMOV1"});
+        EXPECT_EQ(dumped, 0);
+        EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), saved + 1);
+    }
+}
+
+// The way back in when SEGURANCA is gone or damaged in a folder with data: the password comes twice
+// from standard input (a script's pipe here), and the login works afterwards.
+TEST(DataTool, AdministratorIsCreatedWithThePasswordTypedTwice) {
+    TempFolder dir;
+    write(dir.file("m.csv"), kPostingsHeader + "A,81413,001,x,1.00,0,0,\n");
+    ASSERT_EQ(tool({"load", dir.path(), "CADMOV1", dir.file("m.csv")}).first, 0);
+    write(dir.file("SEGURANCA.sld"), ""); // emptied
+    auto administrator = [&](const std::string& input, const std::string& login) {
+        write(dir.file("senha.txt"), input);
+        return ChildProcess::run({"/bin/sh", "-c",
+                                  "exec \"$0\" administrador \"$1\" \"$2\" Chefe < \"$3\"", kTool,
+                                  dir.path(), login, dir.file("senha.txt")});
+    };
+    struct Case {
+        std::string input;
+        int code;
+        std::string message;
+    };
+    const Case refused[] = {
+        {"abc\nabd\n", 1, "não conferem"},
+        {"abc\n", 1, "duas linhas"},
+        {"\n\n", 1, "A senha não pode ficar em branco."},
+        {"1234567890123\n1234567890123\n", 1, "no máximo 12"},
+    };
+    for (const auto& c : refused) {
+        auto [code, out] = administrator(c.input, "chefe");
+        EXPECT_EQ(code, c.code) << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(std::filesystem::file_size(dir.file("SEGURANCA.sld")), 0u) << out;
+    }
+    auto [code, out] = administrator("s3nha forte\ns3nha forte\n", "chefe");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("SEGURANCA estava danificado; foi guardado como SEGURANCA.sld.danificado-"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("O usuário chefe é administrador, com a nova senha."), std::string::npos)
+        << out;
+
+    saldora::testing::ScriptedMessages box;
+    saldora::security::Security s;
+    s.setDataFolder(dir.path());
+    EXPECT_FALSE(s.login("ZUK", "ZUK").ok());
+    auto h = s.login("CHEFE", "s3nha forte");
+    ASSERT_TRUE(h.ok());
+    EXPECT_TRUE(*s.isAdministrator(*h));
 }
 
 TEST(DataTool, PicturesDatesAndWrongCalls) {

@@ -5,30 +5,35 @@
 // call.
 #include "data/csv.h"
 #include "data/date_time.h"
-#include "data/file_routines.h"
 #include "data/field_text.h"
 #include "data/file_names.h"
+#include "data/file_routines.h"
 #include "data/files.h"
 #include "data/picture.h"
 #include "data/store.h"
 #include "data/text.h"
 #include "ledger/day_balance_audit.h"
 #include "ledger/day_balance_passes.h"
-#include "ledger/posting_import.h"
 #include "ledger/mass_deletion.h"
+#include "ledger/posting_import.h"
 #include "reports/client_export.h"
 #include "reports/closing.h"
 #include "reports/listings.h"
 #include "reports/report_texts.h"
 #include "reports/statement_report.h"
+#include "security/security.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <termios.h>
+#include <unistd.h>
 
 using namespace saldora;
 using store::Database;
@@ -38,26 +43,29 @@ namespace {
 constexpr int kOk = 0, kFailure = 1, kUsage = 2;
 
 int usage() {
-    std::cerr << "uso: saldora-dados check <pasta>\n"
-                 "     saldora-dados rebuild <pasta> [arquivo]\n"
-                 "     saldora-dados dump <pasta> <arquivo>[:tabela] [--key NOME]\n"
-                 "     saldora-dados load <pasta> <arquivo>[:tabela] <csv>\n"
-                 "     saldora-dados lancar <pasta> <csv>\n"
-                 "     saldora-dados saldos <pasta> [--cliente CÓDIGO] [--de dd/mm/aaaa] [--grava]\n"
-                 "     saldora-dados relatorio <pasta> saldora [--cliente-de CÓDIGO] "
-                 "[--cliente-ate CÓDIGO]\n"
-                 "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
-                 "--saida ARQUIVO\n"
-                 "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
-                 "[--cabecalho] --saida ARQUIVO\n"
-                 "     saldora-dados relatorio <pasta> fechamento --data dd/mm/aaaa [--usuario NOME] "
-                 "--saida ARQUIVO\n"
-                 "     saldora-dados relatorio <pasta> filiais|contas [--usuario NOME] --saida ARQUIVO\n"
-                 "     saldora-dados exclui <pasta> --data-de dd/mm/aaaa --data-ate dd/mm/aaaa "
-                 "[--cliente CÓDIGO]\n"
-                 "     saldora-dados picture <picture> <valor>...\n"
-                 "     saldora-dados picture --parse <picture> <texto>...\n"
-                 "     saldora-dados date <número|dd/mm/aaaa>\n";
+    std::cerr
+        << "uso: saldora-dados check <pasta>\n"
+           "     saldora-dados rebuild <pasta> [arquivo]\n"
+           "     saldora-dados dump <pasta> <arquivo>[:tabela] [--key NOME]\n"
+           "     saldora-dados load <pasta> <arquivo>[:tabela] <csv>\n"
+           "     saldora-dados lancar <pasta> <csv>\n"
+           "     saldora-dados saldos <pasta> [--cliente CÓDIGO] [--de dd/mm/aaaa] [--grava]\n"
+           "     saldora-dados relatorio <pasta> saldora [--cliente-de CÓDIGO] "
+           "[--cliente-ate CÓDIGO]\n"
+           "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
+           "--saida ARQUIVO\n"
+           "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
+           "[--cabecalho] --saida ARQUIVO\n"
+           "     saldora-dados relatorio <pasta> fechamento --data dd/mm/aaaa [--usuario NOME] "
+           "--saida ARQUIVO\n"
+           "     saldora-dados relatorio <pasta> filiais|contas [--usuario NOME] --saida ARQUIVO\n"
+           "     saldora-dados exclui <pasta> --data-de dd/mm/aaaa --data-ate dd/mm/aaaa "
+           "[--cliente CÓDIGO]\n"
+           "     saldora-dados administrador <pasta> <login> [nome]   (a senha, duas vezes, "
+           "da entrada)\n"
+           "     saldora-dados picture <picture> <valor>...\n"
+           "     saldora-dados picture --parse <picture> <texto>...\n"
+           "     saldora-dados date <número|dd/mm/aaaa>\n";
     return kUsage;
 }
 
@@ -165,13 +173,14 @@ int check(const std::string& folder) {
         }
         auto db = openExisting(folder, *l, Database::Verify::Layout);
         if (!db) {
-            std::cout << l->name << ": não pode ser aberto: " << db.error().text << "\n";
+            std::cout << l->name << ": danificado: não pode ser aberto: " << db.error().text
+                      << "\n";
             damaged = true;
             continue;
         }
         auto faults = (*db)->check();
         if (!faults) {
-            std::cout << l->name << ": erro na verificação: " << faults.error().text << "\n";
+            std::cout << l->name << ": danificado: " << faults.error().text << "\n";
             damaged = true;
         } else if (faults->empty()) {
             int64_t records = 0;
@@ -186,7 +195,76 @@ int check(const std::string& folder) {
             std::cout << "\n";
         }
     }
+    if (damaged)
+        std::cout << "Use \"saldora-dados rebuild\" para reparar os arquivos danificados.\n";
     return damaged ? kFailure : kOk;
+}
+
+// Keeps a file aside under a name that says when: "CADMOV1.sld.danificado-20261212-194500". The
+// file stays under its own name too until the caller puts another in its place, so a station
+// never finds it missing (and creates an empty one). Empty on failure.
+std::string keepAside(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = path + ".danificado-" + stamp;
+    for (int n = 2; exists(aside); ++n)
+        aside = path + ".danificado-" + stamp + "-" + std::to_string(n);
+    if (link(path.c_str(), aside.c_str()) == 0) return aside;
+    std::error_code ec; // a folder without hard links
+    std::filesystem::copy_file(path, aside, ec);
+    return ec ? std::string() : aside;
+}
+
+// A file whose tables are whole gets its keys rebuilt. Otherwise every record that can still be
+// read goes into a new file, which takes the damaged one's place; the damaged file is kept aside.
+int rebuildOne(const std::string& folder, const store::FileLayout& l) {
+    const std::string path = pathOf(folder, l);
+    auto db = openExisting(folder, l, Database::Verify::Layout);
+    if (!db && db.error().code == store::errc::WrongLayout) {
+        std::cout << l.name << ": " << db.error().text << "\n";
+        return kFailure;
+    }
+    if (db) {
+        Status s = (*db)->rebuildKeys();
+        auto faults = s ? (*db)->check() : Result<std::vector<std::string>>(s.error());
+        if (faults && faults->empty()) {
+            std::cout << l.name << ": chaves reconstruídas\n";
+            return kOk;
+        }
+        db->reset();
+    }
+    const std::string rebuilt = path + "~recuperado";
+    std::error_code ignored;
+    std::filesystem::remove(rebuilt, ignored);
+    auto salvaged = store::salvage(path, l, rebuilt);
+    if (!salvaged) {
+        std::filesystem::remove(rebuilt, ignored);
+        std::cout << l.name << ": não foi possível recuperar: " << salvaged.error().text << "\n";
+        return kFailure;
+    }
+    const std::string aside = keepAside(path);
+    std::error_code ec;
+    if (!aside.empty()) std::filesystem::rename(rebuilt, path, ec);
+    if (aside.empty() || ec) {
+        std::filesystem::remove(rebuilt, ignored);
+        if (!aside.empty()) std::filesystem::remove(aside, ignored);
+        std::cout << l.name
+                  << ": não foi possível pôr o arquivo recuperado no lugar do danificado; "
+                  << "nada mudou\n";
+        return kFailure;
+    }
+    std::cout << l.name << ": danificado; " << salvaged->saved << " registro(s) recuperado(s), ";
+    if (salvaged->unreadable)
+        std::cout << (salvaged->atLeast ? "pelo menos " : "") << *salvaged->unreadable
+                  << " não puderam ser lidos";
+    else
+        std::cout << "não se sabe quantos não puderam ser lidos";
+    std::cout << "; o arquivo danificado foi guardado como "
+              << std::filesystem::path(aside).filename().string() << "\n";
+    return salvaged->unreadable == int64_t{0} ? kOk : kFailure;
 }
 
 int rebuild(const std::string& folder, const std::string& only) {
@@ -210,14 +288,7 @@ int rebuild(const std::string& folder, const std::string& only) {
             }
             continue;
         }
-        auto db = openExisting(folder, *l, Database::Verify::Layout);
-        Status s = db ? (*db)->rebuildKeys() : Status(db.error());
-        if (s) {
-            std::cout << l->name << ": chaves reconstruídas\n";
-        } else {
-            std::cout << l->name << ": erro reconstruindo chaves: " << s.error().text << "\n";
-            result = kFailure;
-        }
+        if (rebuildOne(folder, *l) != kOk) result = kFailure;
     }
     return result;
 }
@@ -305,7 +376,8 @@ int load(const std::string& folder, const std::string& wanted, const std::string
     for (;;) {
         auto more = reader.next(fields);
         if (!more) {
-            std::cerr << more.error().text << "\n";
+            std::cerr << "Linha " << reader.line() << ": " << more.error().text << "\n"
+                      << "Nada foi gravado em " << t.name << ".\n";
             return kFailure;
         }
         if (!*more) break;
@@ -659,6 +731,81 @@ int exportRegister(const std::vector<std::string>& args) {
     return kOk;
 }
 
+// One line of standard input; on a terminal after a prompt and without echo.
+bool readSecret(const char* prompt, std::string& line) {
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::cerr << prompt << std::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << "\n";
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return read;
+}
+
+// saldora-dados administrador <pasta> <login> [nome]
+// The way back in when nobody can log in (SEGURANCA deleted or damaged in a folder with data, or
+// every administrator's password forgotten): the login becomes an administrator with the new
+// password, read twice from standard input. A damaged SEGURANCA is kept aside first; its users
+// and rights are then lost, and the administrator grants them again.
+int administrator(const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 3) return usage();
+    const std::string folder = args[0], login = args[1], name = args.size() == 3 ? args[2] : "";
+    if (!std::filesystem::is_directory(folder)) {
+        std::cerr << "Pasta não encontrada: " << folder << "\n";
+        return kFailure;
+    }
+    std::string password, repeated;
+    if (!readSecret("Nova senha: ", password) || !readSecret("Repita a nova senha: ", repeated)) {
+        std::cerr << "A senha e a sua repetição devem vir em duas linhas.\n";
+        return kFailure;
+    }
+    if (password != repeated) {
+        std::cerr << "A senha e a sua repetição não conferem. Nada mudou.\n";
+        return kFailure;
+    }
+    UnattendedMessages unattended;
+    setMessageService(&unattended);
+    int result = kOk;
+    {
+        security::Security component;
+        component.setDataFolder(folder);
+        Status s = component.installAdministrator(login, name, password);
+        if (!s && s.error().code == security::errc::NoSecurityFile) {
+            const std::string path = pathOf(folder, security::files::layouts::seguranca());
+            const std::string aside = keepAside(path);
+            std::error_code ec;
+            if (!aside.empty()) std::filesystem::remove(path, ec);
+            if (aside.empty() || ec) {
+                std::cerr
+                    << "SEGURANCA está danificado e não pôde ser guardado à parte. Nada mudou.\n";
+                result = kFailure;
+            } else {
+                std::cout << "SEGURANCA estava danificado; foi guardado como "
+                          << std::filesystem::path(aside).filename().string()
+                          << " (seus usuários e direitos não passam ao novo).\n";
+                s = component.installAdministrator(login, name, password);
+            }
+        }
+        if (result == kOk && !s) {
+            std::cerr << s.error().text << "\n";
+            result = kFailure;
+        } else if (result == kOk) {
+            std::cout << "O usuário " << login << " é administrador, com a nova senha.\n";
+        }
+    }
+    setMessageService(nullptr);
+    return result;
+}
+
 int pictures(std::vector<std::string> args) {
     bool parse = !args.empty() && args[0] == "--parse";
     if (parse) args.erase(args.begin());
@@ -772,6 +919,7 @@ int main(int argc, char** argv) {
     if (cmd == "relatorio") return reportCommand(args);
     if (cmd == "exclui") return deleteCommand(args);
     if (cmd == "exporta") return exportRegister(args);
+    if (cmd == "administrador") return administrator(args);
     if (cmd == "picture") return pictures(args);
     if (cmd == "date" && args.size() == 1) return dates(args[0]);
     return usage();
