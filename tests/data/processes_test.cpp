@@ -100,3 +100,26 @@ TEST(Crash, EveryReportedCommitSurvivesSigkillAndTheFolderChecksSound) {
         EXPECT_GE(fromRecord<Cadmov1>(*r).vlrcr.cents(), value) << "position " << position;
     }
 }
+
+TEST(TwoStations, SeveralStationsStartingOnANewFolderAtOnceAllOpenTheOneFileMade) {
+    for (int round = 0; round < 15; ++round) {
+        TempFolder dir;
+        std::vector<std::unique_ptr<ChildProcess>> stations;
+        for (int i = 0; i < 6; ++i)
+            stations.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{kWorker, "open", dir.path()}, true));
+        for (auto& s : stations) {
+            std::string out, line;
+            while (s->readLine(line)) out += line + "\n";
+            EXPECT_EQ(exitCode(*s), 0) << "round " << round << ": " << out;
+        }
+        auto db = store::Database::open(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
+        ASSERT_TRUE(db.ok()) << round;
+        EXPECT_EQ(*(*db)->count(Cadmov1::table()), 6) << round;
+        // Nothing left behind but the file itself.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << round;
+    }
+}

@@ -2,6 +2,7 @@
 //   store_worker put <folder> <position> <complemento>   change one posting's complement
 //   store_worker crash-loop <folder> <first-value>        add and change postings until killed,
 //                                                         printing each committed write
+//   store_worker open <folder>                             make CADMOV1 if missing, add a posting
 //   store_worker set <folder> <file> <position> <field> <value>   change one field of a record
 //                                                         (the value as plain text: "90.00")
 #include "data/field_text.h"
@@ -36,6 +37,22 @@ int main(int argc, char** argv) {
         auto value = store::fromPlainText(table.fields[field], argv[6]);
         if (!value || !r->set(field, *value)) return 1;
         return UpdateRecord(any, *r, false);
+    }
+    // open <folder>: opens CADMOV1, making it when missing (several stations at once on a new
+    // folder), and adds one posting; 0 when both worked.
+    if (cmd == "open" && argc == 3) {
+        const std::string path = std::string(argv[2]) + "/CADMOV1.sld";
+        auto db = store::Database::open(path, files::layouts::cadmov1(),
+                                        store::Database::Create::IfMissing);
+        if (!db) {
+            std::fprintf(stderr, "%s\n", db.error().text.c_str());
+            return 1;
+        }
+        Cadmov1 m;
+        m.codfil = "C1";
+        m.codmov = "001";
+        auto r = *toRecord(m);
+        return (*db)->add(r) ? 0 : 1;
     }
     DataFile file(files::layouts::cadmov1());
     file.setLocation(argv[2]);
