@@ -161,6 +161,12 @@ TEST(ProgramEnds, EachWayOutExitsWithItsCode) {
         SCOPED_TRACE(c.name);
         ProgramFolder p(c.dataFolder);
         if (c.dataFolder == "./DADOS") {
+            // A folder in use: its administrator, then its data.
+            {
+                security::Security s;
+                s.setDataFolder((p.folder.path() / "DADOS").string());
+                ASSERT_TRUE(s.installAdministrator("ZUK", "Vexa", "ZUK").ok());
+            }
             DataFile cadfil1(files::layouts::cadfil1());
             cadfil1.setLocation((p.folder.path() / "DADOS").string());
             OpenDataFile(cadfil1);
