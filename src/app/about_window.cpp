@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/version.h"
+#include "browser/embedded_browser.h"
 #include "data/ini.h"
 #include "ui/pictures.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,43 +18,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <unistd.h>
-
 namespace saldora::app {
-
-void prepareEmbeddedBrowser() {
-    // The engine refuses to run as root inside its sandbox and then ends the whole process.
-    if (geteuid() != 0) return;
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--no-sandbox")) return;
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            flags.isEmpty() ? "--no-sandbox" : flags + " --no-sandbox");
-}
-
-namespace {
-
-// The browser of both windows, in a panel that shows a notice in its place when the engine that
-// draws the pages cannot run (or stops): the window stays, and so does the program.
-QWidget* browserPanel(QWidget* parent, QWebEngineView*& view) {
-    auto* panel = new QWidget(parent);
-    auto* stack = new QStackedLayout(panel);
-    view = new QWebEngineView(panel);
-    view->setObjectName("Browser");
-    auto* notice = new QLabel(QString::fromUtf8(kBrowserUnavailable), panel);
-    notice->setObjectName("LOC:NavegadorIndisponivel");
-    notice->setWordWrap(true);
-    notice->setAlignment(Qt::AlignCenter);
-    stack->addWidget(view);
-    stack->addWidget(notice);
-    QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, notice,
-                     [stack, notice](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                         if (status != QWebEnginePage::NormalTerminationStatus)
-                             stack->setCurrentWidget(notice);
-                     });
-    return panel;
-}
-
-} // namespace
 
 std::string AboutWindow::page() {
     return std::string(
@@ -92,7 +56,8 @@ AboutWindow::AboutWindow() : ui::Screen("SobreOSistema") {
     auto* forward = ui::makeButton(this, "ParaAFrente", "Para a Frente");
     auto* go = ui::makeButton(this, "Ir", "Ir");
     auto* reload = ui::makeButton(this, "Atualizar", "Atualizar");
-    QWidget* browser = browserPanel(this, view_);
+    auto* panel = new browser::BrowserPanel(this);
+    view_ = panel->view();
     loading_ = new QLabel("Carregando o formulário. Aguarde...", this);
     loading_->setObjectName("LOC:Carregando");
     auto* leave = ui::makeButton(this, "Sair", "&Sair");
@@ -106,7 +71,7 @@ AboutWindow::AboutWindow() : ui::Screen("SobreOSistema") {
     bottom->addWidget(leave);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(browser, 1);
+    layout->addWidget(panel, 1);
     layout->addLayout(bottom);
     layout->addWidget(status_);
     resize(720, 520);
@@ -133,8 +98,6 @@ AboutWindow::AboutWindow() : ui::Screen("SobreOSistema") {
     go->click();
 }
 
-AboutWindow::~AboutWindow() { delete view_; } // the page goes before the browser's profile
-
 void AboutWindow::go() {
     QString text = address_->text().trimmed();
     QUrl url = QFileInfo::exists(text) ? QUrl::fromLocalFile(text) : QUrl::fromUserInput(text);
@@ -152,10 +115,11 @@ QString SupportWindow::address() {
 
 SupportWindow::SupportWindow() : ui::Screen("SuporteOnline") {
     setWindowTitle("Vexa");
-    QWidget* browser = browserPanel(this, view_);
+    auto* panel = new browser::BrowserPanel(this);
+    view_ = panel->view();
     auto* leave = ui::makeButton(this, "Sair", "&Sair");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(browser, 1);
+    layout->addWidget(panel, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(leave);
@@ -164,8 +128,6 @@ SupportWindow::SupportWindow() : ui::Screen("SuporteOnline") {
     connect(leave, &QPushButton::clicked, this, [this] { finish(ui::result::Completed); });
     view_->load(QUrl(address()));
 }
-
-SupportWindow::~SupportWindow() { delete view_; }
 
 void SupportWindow::start() { (new SupportWindow)->open(); }
 

@@ -6,7 +6,6 @@
 #include "app/program_setup.h"
 #include "app/session.h"
 #include "app/update_check.h"
-#include "data/file_names.h"
 #include "data/settings_keys.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
@@ -23,11 +22,8 @@
 #include "security/troca_senha.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QUrl>
 
 namespace saldora::app {
 namespace {
@@ -40,11 +36,7 @@ void editCommand(const char* slot) {
     if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
-void openHelpFile() {
-    std::string file = file_names::resolveIn(".", "SALDORA.HLP");
-    if (QFileInfo::exists(QString::fromStdString(file)))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
-}
+void openHelpFile() { platform::openDocumentIn(".", "SALDORA.HLP"); }
 
 void startPostings() {
     // No statement while postings are being entered in this copy of the program.

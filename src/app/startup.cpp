@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
-#include "app/about_window.h"
 #include "app/data_files.h"
 #include "app/data_path_manager.h"
 #include "app/main_frame.h"
 #include "app/select_path.h"
 #include "app/session.h"
 #include "app/splash_login.h"
+#include "browser/embedded_browser.h"
 #include "data/file_names.h"
 #include "data/folder_check.h"
 #include "data/globals.h"
@@ -186,7 +186,7 @@ void startProgram(StartupOptions options) {
 }
 
 int runProgram(int argc, char** argv, StartupOptions options, const std::function<void()>& ready) {
-    prepareEmbeddedBrowser();
+    browser::prepareEmbeddedBrowser();
     // The embedded browsers of the About and support windows need this before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

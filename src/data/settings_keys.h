@@ -188,6 +188,20 @@ inline constexpr Setting transferTimeout{"FTP", "TempoTransferencia", "20"};
 inline constexpr Setting site{"Site", "Endereco", "www.saldora.invalid"};
 } // namespace atualiza
 
+// ---- MENU_KVELT.INI (the launcher's program folder): the vendor's web addresses ----------------
+// The announcement and network-installation pages default to their paths on the home page's
+// server; a blank key stands for its default.
+namespace menu_kvelt {
+inline constexpr std::string_view file = "./MENU_KVELT.INI";
+inline constexpr Setting site{"Enderecos", "Site", "https://www.saldora.com.br"};
+inline constexpr Setting announcement{"Enderecos", "Anuncio", ""};
+inline constexpr Setting videos{"Enderecos", "Videos",
+                                "https://www.youtube.com/@saldora/playlists"};
+inline constexpr Setting network{"Enderecos", "Rede", ""};
+inline constexpr std::string_view announcementPath = "/menu_anuncio.php";
+inline constexpr std::string_view networkPath = "/Rede.html";
+} // namespace menu_kvelt
+
 // ---- Texts of the report preview and progress windows; "|" starts a new line ------------------
 namespace report_texts {
 inline constexpr std::string_view file = "CPCSRPTS.INI";

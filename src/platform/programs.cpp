@@ -4,10 +4,12 @@
 #include "data/ini.h"
 #include "data/text.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 
 namespace saldora::platform {
 namespace {
@@ -24,7 +26,30 @@ bool startExecutable(const QString& path) {
     return QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
 }
 
+// The desktop's "open": xdg-open, which every Linux desktop provides, started the same way under
+// any display (the toolkit's own opener does nothing without a desktop session); the toolkit's
+// opener where xdg-open is missing.
+bool openWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    return QProcess::startDetached(opener, {url.toString(QUrl::FullyEncoded)});
+}
+
 } // namespace
+
+bool openDocumentIn(const std::string& folder, const std::string& windowsName) {
+    std::string name = trimmed(windowsName);
+    if (name.empty()) return false;
+    QFileInfo info(QString::fromStdString(file_names::resolveIn(folder, name)));
+    if (!info.isFile()) return false;
+    return openWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool openWebPage(const std::string& address) {
+    QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    return openWithDesktop(url);
+}
 
 bool startProgramIn(const std::string& folder, const std::string& windowsName) {
     std::string name = trimmed(windowsName);

@@ -2,7 +2,7 @@
 //   make_assets <program-folder>
 // Icons are small drawings with a glyph; the pictures are the login banner, the frame's tiled
 // background, the backup reminder's picture, the support button's picture and the update check's
-// notice picture.
+// notice picture, and the launcher's background and icons.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -203,6 +203,74 @@ QImage updates() {
     return img;
 }
 
+// The launcher's background, as large as its window (800 x 520): a deep blue evening gradient,
+// the program's name and line at the top of the button column, soft waves across the foot and a
+// faint ledger ruling, so that the buttons and the white announcement area stand out on it.
+QImage launcherBackground() {
+    const int w = 800, h = 520;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, w * 0.35, h);
+    sky.setColorAt(0, QColor(12, 52, 96));
+    sky.setColorAt(0.6, QColor(20, 84, 140));
+    sky.setColorAt(1, QColor(10, 40, 78));
+    p.fillRect(img.rect(), sky);
+    p.setPen(QPen(QColor(255, 255, 255, 14), 1)); // the ledger's ruling
+    for (int y = 12; y < h; y += 18) p.drawLine(0, y, w, y);
+    p.setPen(QPen(QColor(255, 120, 110, 30), 1));
+    p.drawLine(242, 0, 242, h);
+    for (int i = 0; i < 3; ++i) { // waves across the foot
+        QPainterPath wave;
+        const double base = h - 120 + i * 34;
+        wave.moveTo(0, base);
+        wave.cubicTo(w * 0.3, base - 70 + i * 14, w * 0.6, base + 60 - i * 10, w, base - 30);
+        wave.lineTo(w, h);
+        wave.lineTo(0, h);
+        wave.closeSubpath();
+        p.fillPath(wave, QColor(60 + i * 20, 150 + i * 20, 210, 26 + i * 10));
+    }
+    // The mark: two rising bars and a coin, as on a balance that grows.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 206, 84));
+    p.drawEllipse(QRectF(30, 28, 54, 54));
+    p.setBrush(QColor(12, 52, 96));
+    p.drawRoundedRect(QRectF(44, 52, 8, 20), 2, 2);
+    p.drawRoundedRect(QRectF(56, 42, 8, 30), 2, 2);
+    p.drawRoundedRect(QRectF(68, 34, 6, 38), 2, 2);
+    p.setPen(Qt::white);
+    p.setFont(QFont("DejaVu Sans", 24, QFont::Bold));
+    p.drawText(QRect(94, 30, 150, 40), Qt::AlignLeft | Qt::AlignVCenter, "Saldora");
+    p.setPen(QColor(190, 215, 240));
+    p.setFont(QFont("DejaVu Sans", 9));
+    p.drawText(QRect(96, 66, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, "Conta corrente");
+    p.setPen(QPen(QColor(255, 206, 84), 2));
+    p.drawLine(30, 104, 224, 104);
+    p.setPen(QColor(220, 232, 245));
+    p.setFont(QFont("DejaVu Sans", 9, QFont::Normal, true));
+    p.drawText(QRect(30, 112, 200, 36), Qt::AlignLeft | Qt::TextWordWrap,
+               QString::fromUtf8("Clientes, filiais e saldos do dia"));
+    return img;
+}
+
+// The vendor's mark: a "V" of two strokes in a gold ring.
+QImage vendorIcon() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 150, 30), 2));
+    p.setBrush(QColor(12, 52, 96));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setPen(QPen(QColor(255, 206, 84), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath v;
+    v.moveTo(9, 9);
+    v.lineTo(16, 23);
+    v.lineTo(23, 9);
+    p.drawPath(v);
+    return img;
+}
+
 // GIF 87a with a 256-colour palette and plain codes: a clear code every 254 codes keeps the code
 // width at 9 bits, so no dictionary is ever needed.
 bool writeGif(const QImage& source, const QString& path) {
@@ -307,6 +375,10 @@ int main(int argc, char** argv) {
     ok &= background().save(folder.filePath("TelaDeFundo.jpg"), "JPG", 90);
     ok &= logo().save(folder.filePath("LOGO.BMP"), "BMP");
     ok &= sinking().save(folder.filePath("afundar.jpg"), "JPG", 90);
+    ok &= launcherBackground().save(folder.filePath("Fundo_menu.jpg"), "JPG", 92);
+    ok &= vendorIcon().save(folder.filePath("Vexa_logo.ico"), "ICO");
+    ok &= icon(QColor(12, 52, 96), "S", QColor(255, 206, 84))
+              .save(folder.filePath("menu_kvelt.ico"), "ICO");
     QDir images(folder.filePath("../IMAGENS"));
     images.mkpath(".");
     ok &= writeGif(headset(), images.filePath("suporte.gif"));
