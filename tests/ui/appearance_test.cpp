@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <string>
@@ -375,4 +377,23 @@ TEST(Wallpaper, TheChosenPictureElseTheProgramsOwnTiledAndNeverACrash) {
         EXPECT_EQ(w.tiled, c.tiled);
         EXPECT_EQ(w.picture.size(), c.size);
     }
+}
+
+// Pictures of both windows in a screen font of twice the usual size, for a person to look at:
+// written to the folder named by SALDORA_SHOTS (under a real display), skipped otherwise.
+TEST(Appearance, Screenshots) {
+    const char* shots = std::getenv("SALDORA_SHOTS");
+    if (!shots) GTEST_SKIP() << "SALDORA_SHOTS is not set";
+    Fixture t;
+    ScreenFont large;
+    large.size = 16;
+    ASSERT_TRUE(message_box::saveScreenFont(large).ok());
+    auto* fontes = new ui::Fontes;
+    fontes->open();
+    auto* wallpaper = new ui::MeuPapelParede;
+    wallpaper->open();
+    wallpaper->frameWindow()->move(0, 200);
+    QTest::qWait(400);
+    QPixmap shot = t.area.screen()->grabWindow(t.area.winId());
+    EXPECT_TRUE(shot.save(QString(shots) + "/appearance_large_font.png"));
 }
