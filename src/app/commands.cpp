@@ -20,6 +20,8 @@
 #include "screens/statement_run.h"
 #include "security/component.h"
 #include "security/troca_senha.h"
+#include "ui/fontes.h"
+#include "ui/meu_papel_parede.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>
@@ -183,7 +185,7 @@ const Command kCommands[] = {
     {.kind = C::Separator, .level = 2},
     {.level = 2, .id = S::Wallpaper, .procedure = w::meuPapelParede.data(),
      .text = "&2-Meu Papel de Parede", .name = "MEUPAPELDEPAREDE", .tree = C::Line,
-     .right = r::Access},
+     .right = r::Access, .start = [] { (new ui::MeuPapelParede)->open(); }},
     {.kind = C::Separator, .level = 2},
     {.kind = C::Menu, .level = 2, .text = "&X-Estilos de Menu", .name = "MENUSTYLES",
      .tree = C::Line},
@@ -277,7 +279,7 @@ const Command kCommands[] = {
      .start = [] { platform::startProgramIn(".", "Agenda.exe "); }},
     {.id = S::Fonts, .procedure = w::fontes.data(), .text = "Seleciona Fonte das Telas do Sistema",
      .name = "FONTES", .tip = "Seleciona Fonte das Telas do Sistema", .icon = "fontes.ico",
-     .tool = true, .right = r::Access},
+     .tool = true, .right = r::Access, .start = [] { (new ui::Fontes)->open(); }},
     {.id = S::QuickAccess, .procedure = w::acessoRapido.data(), .text = "Acesso Rápido",
      .name = "ROTINAPRINCIPAL", .icon = "acesso.ico", .tool = true, .right = r::Access,
      .start = [] { AcessoRapido::start(); }},

@@ -20,6 +20,7 @@
 #include "security/component.h"
 #include "ui/pictures.h"
 #include "ui/screen.h"
+#include "ui/wallpaper.h"
 #include "ui/window_state.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -61,12 +63,34 @@ Workspace::Workspace(QWidget* parent) : QMdiArea(parent) {
     setWallpaper({});
 }
 
-void Workspace::setWallpaper(const QString& file) {
-    QString name = file.isEmpty() ? QStringLiteral("TelaDeFundo.jpg") : file;
-    wallpaper_ = ui::programPicture(name.toStdString());
-    if (wallpaper_.isNull() && !file.isEmpty()) wallpaper_ = QPixmap(file);
-    setBackground(wallpaper_.isNull() ? QBrush(QColor(0, 64, 128)) : QBrush(wallpaper_));
+void Workspace::setWallpaper(const std::string& chosen) {
+    ui::Wallpaper w = ui::wallpaperFor(chosen);
+    wallpaper_ = w.picture;
+    tiled_ = w.tiled;
+    fillBackground();
+}
+
+void Workspace::fillBackground() {
+    if (wallpaper_.isNull()) {
+        setBackground(QColor(0, 64, 128));
+    } else if (tiled_) {
+        setBackground(wallpaper_);
+    } else {
+        // The user's picture covers the whole workspace, centred, keeping its proportions.
+        const QSize area = viewport()->size();
+        const QPixmap scaled =
+            wallpaper_.scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QBrush brush(scaled);
+        brush.setTransform(QTransform::fromTranslate((area.width() - scaled.width()) / 2.0,
+                                                     (area.height() - scaled.height()) / 2.0));
+        setBackground(brush);
+    }
     viewport()->update();
+}
+
+void Workspace::resizeEvent(QResizeEvent* event) {
+    QMdiArea::resizeEvent(event);
+    if (!tiled_) fillBackground();
 }
 
 void Workspace::arrangeIcons() {
@@ -171,9 +195,9 @@ void MainFrame::open() {
     buildMenus();
     buildToolbar();
 
-    std::string wallpaper = ini::read(settings::wallpaper::file, settings::wallpaper::picture);
-    globals().meuPapelParede = wallpaper;
-    workspace_->setWallpaper(QString::fromStdString(wallpaper));
+    // The wallpaper is chosen once, as the frame opens; a new choice shows at the next start.
+    globals().meuPapelParede = ui::readWallpaper();
+    workspace_->setWallpaper(globals().meuPapelParede);
 
     // No close command: only the exit item and the notification-area menu close the frame.
     setWindowFlag(Qt::WindowCloseButtonHint, false);

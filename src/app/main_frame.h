@@ -22,21 +22,29 @@ class DataFile;
 
 namespace saldora::app {
 
-// The frame's workspace: the wallpaper (or "TelaDeFundo.jpg", tiled) with the product's title
-// and version drawn on it.
+// The frame's workspace: the wallpaper the user chose, filling it, or "TelaDeFundo.jpg", tiled
+// (ui/wallpaper.h), with the product's title and version drawn on it.
 class Workspace : public QMdiArea {
     Q_OBJECT
   public:
     explicit Workspace(QWidget* parent = nullptr);
-    void setWallpaper(const QString& file);
+    // The chosen picture's path; empty for none.
+    void setWallpaper(const std::string& chosen);
+    // Whether the picture shown is tiled (the program's own) rather than the user's.
+    bool wallpaperTiled() const { return tiled_; }
+    const QPixmap& wallpaper() const { return wallpaper_; }
     // Lines the minimised windows up along the bottom.
     void arrangeIcons();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void fillBackground();
+
     QPixmap wallpaper_;
+    bool tiled_ = true;
 };
 
 class MainFrame : public QMainWindow {

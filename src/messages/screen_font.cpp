@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace saldora::message_box {
 
@@ -26,13 +27,21 @@ void loadScreenFont(ScreenFont& font, std::string_view file) {
     font.loaded = true;
 }
 
-void applyScreenFont(QWidget& window, const ScreenFont& settings) {
-    if (settings.disable != 0) return;
-    QFont font = window.font();
+QFont screenFontFor(const QFont& own, const ScreenFont& settings) {
+    QFont font = own;
     if (!settings.name.empty()) font.setFamily(QString::fromStdString(settings.name));
     if (settings.size > 0) font.setPointSize(static_cast<int>(settings.size));
     if (settings.style != -1) font = styledFont(font, settings.style);
-    window.setFont(font);
+    return font;
+}
+
+void applyScreenFont(QWidget& window, const ScreenFont& settings) {
+    if (settings.disable != 0) return;
+    // Controls given a font of their own do not inherit the window's: each takes it itself.
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (control->testAttribute(Qt::WA_SetFont))
+            control->setFont(screenFontFor(control->font(), settings));
+    window.setFont(screenFontFor(window.font(), settings));
     if (settings.color != -1) {
         QPalette palette = window.palette();
         const QColor color = colorFromBgr(settings.color);
@@ -42,6 +51,29 @@ void applyScreenFont(QWidget& window, const ScreenFont& settings) {
     }
 }
 
+void chooseScreenFont(ScreenFont& settings, const QFont& chosen) {
+    settings.name = chosen.family().toStdString();
+    const double points = chosen.pointSizeF();
+    if (points > 0) settings.size = std::lround(points);
+    settings.style = styleOf(chosen);
+}
+
+Status saveScreenFont(const ScreenFont& font, std::string_view file) {
+    namespace k = settings::screen_font;
+    return ini::write(file, k::section,
+                      {{k::name.key, font.name},
+                       {k::size.key, std::to_string(font.size)},
+                       {k::color.key, std::to_string(font.color)},
+                       {k::style.key, std::to_string(font.style)},
+                       {k::charset.key, std::to_string(font.charset)}});
+}
+
+bool toggleScreenFont(ScreenFont& font, std::string_view file) {
+    font.disable = font.disable != 0 ? 0 : 1;
+    (void)ini::write(file, settings::screen_font::disable, std::to_string(font.disable));
+    return font.disable == 0;
+}
+
 QFont styledFont(QFont font, long style) {
     const long weight = style & 0xFFF;
     if (weight != 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1L, 1000L)));
@@ -49,6 +81,14 @@ QFont styledFont(QFont font, long style) {
     font.setUnderline(style & 0x2000);
     font.setStrikeOut(style & 0x4000);
     return font;
+}
+
+long styleOf(const QFont& font) {
+    long style = font.weight();
+    if (font.italic()) style |= 0x1000;
+    if (font.underline()) style |= 0x2000;
+    if (font.strikeOut()) style |= 0x4000;
+    return style;
 }
 
 QColor colorFromBgr(long bgr) {

@@ -3,7 +3,6 @@
 #include "data/date_time.h"
 #include "data/message_service.h"
 #include "messages/on_desktop.h"
-#include "messages/screen_font.h"
 #include "ui/pictures.h"
 
 #include <QApplication>
@@ -179,7 +178,6 @@ Calendar::Calendar(int32_t date, int placement, QWidget* parent)
     : Screen(kProcedure, parent), placement_(placement) {
     setResizable(false);
     setFont(QFont("MS Sans Serif", 8));
-    message_box::applyScreenFont(*this, message_box::screenFont());
     setWindowIcon(programIcon("DATE.ICO"));
 
     auto* controls = panel(this, "PANEL3");

@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include "messages/enter_as_tab.h"
+#include "messages/screen_font.h"
 #include "ui/window_state.h"
 
 #include <QAbstractButton>
@@ -83,9 +84,23 @@ void Screen::setClosable(bool closable) {
     w->setWindowFlag(Qt::WindowCloseButtonHint, closable);
 }
 
+namespace {
+// A window grown or shrunk for the screen font, or restored to a size of the user's, never
+// smaller than its controls need.
+void keepContentsWhole(QWidget* w) {
+    if (w->isMaximized() || w->isMinimized()) return;
+    const QSize needed = w->minimumSizeHint();
+    if (needed.isValid()) w->resize(w->size().expandedTo(needed));
+}
+} // namespace
+
 void Screen::open() {
     opening_ = true;
     QPointer<Screen> self(this);
+    // Every window takes the screen font as it opens (read once per run); its size follows below.
+    auto& font = message_box::screenFont();
+    message_box::loadScreenFont(font);
+    message_box::applyScreenFont(*this, font);
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
     if (maximizedAtFirst_ && !state.stored) state.maximized = true;
@@ -110,12 +125,14 @@ void Screen::open() {
         else
             subWindow_->resize(size() + (subWindow_->size() - subWindow_->contentsRect().size()));
         showInState(subWindow_, state, resizable_);
+        if (self) keepContentsWhole(subWindow_);
         if (self) area->setActiveSubWindow(subWindow_);
     } else {
         setWindowFlag(Qt::Window, true);
         if (!closable_) setWindowFlag(Qt::WindowCloseButtonHint, false);
         if (!testAttribute(Qt::WA_Resized)) adjustSize();
         showInState(this, state, resizable_);
+        if (self) keepContentsWhole(this);
         if (self) activateWindow();
     }
     if (!self) return;
