@@ -69,7 +69,7 @@ void Fontes::showToggleText() {
 
 void Fontes::hintOptions() {
     auto& o = messageOptions();
-    o.align = "L";
+    o.align = std::string(1, 'L'); // (assigning the literal trips a false -Wrestrict in GCC 12)
     o.useColor = true;
     o.color = 0xFFFFFF;
     o.fontStyle = 700;

@@ -47,7 +47,9 @@ TEST(FrameWallpaper, TheChosenPictureElseTheProgramsOwnAndANewChoiceAtTheNextSta
         picture(p.folder.path() / "TelaDeFundo.jpg", {32, 32}, QColor(20, 60, 120));
         picture(p.folder.path() / "Familia.png", {800, 600}, QColor(30, 120, 60));
         saldora::testing::WorkFolder::put(p.folder.path() / "notas.jpg", "não é uma imagem");
-        if (c.stored) ASSERT_TRUE(ui::saveWallpaper((p.folder.path() / c.stored).string()).ok());
+        if (c.stored) {
+            ASSERT_TRUE(ui::saveWallpaper((p.folder.path() / c.stored).string()).ok());
+        }
         ASSERT_TRUE(p.openFrame());
         app::Workspace* ws = app::MainFrame::current()->workspace();
         EXPECT_EQ(ws->wallpaperTiled(), c.tiled);
