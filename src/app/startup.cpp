@@ -22,6 +22,7 @@
 #include "security/security_files.h"
 #include "ui/auto_entry.h"
 #include "ui/pictures.h"
+#include "ui/popup_help.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -145,6 +146,8 @@ void startProgram(StartupOptions options) {
     auto& manager = dataPathManager();
     manager.init(true, run.options.programPath);
     registerDataFiles();
+    // F12 and Ctrl+F12 in every window, over the help file of the program folder.
+    ui::installPopupHelp(file_names::resolveIn(manager.startFolder(), ui::help::FileName));
 
     // The message, stop and halt boxes, as preferences.ini says.
     run.boxes.reset();

@@ -43,7 +43,64 @@ CardItem fromCached(const files::QuickHelpFile& q) {
     return item;
 }
 
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t'))
+        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
 } // namespace
+
+Result<std::vector<HelpText>> parseHelpTexts(std::string_view utf8) {
+    std::vector<HelpText> texts;
+    std::vector<std::string> lines; // of the text being read
+    auto close = [&] {
+        while (!lines.empty() && trimmed(lines.back()).empty())
+            lines.pop_back();
+        if (texts.empty()) return;
+        std::string& text = texts.back().text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\r\n" : "") + lines[i];
+        lines.clear();
+    };
+    int number = 0;
+    size_t start = 0;
+    while (start < utf8.size()) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view line = utf8.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto where = [&](const std::string& what) {
+            return Error{0, "Linha " + std::to_string(number) + ": " + what};
+        };
+        if (line.starts_with('#')) continue;
+        const std::string_view bare = trimmed(line);
+        if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') {
+            const std::string_view names = trimmed(bare.substr(1, bare.size() - 2));
+            const size_t blank = names.find(' ');
+            if (blank == std::string_view::npos)
+                return where("informe a janela e o controle: [Janela Controle]");
+            close();
+            texts.push_back({{std::string(names.substr(0, blank)),
+                              std::string(trimmed(names.substr(blank + 1)))},
+                             {}});
+            continue;
+        }
+        if (texts.empty()) {
+            if (bare.empty()) continue;
+            return where("o texto deve vir depois de [Janela Controle]");
+        }
+        auto text = cp1252::fromUtf8(line);
+        if (!text) return where(text.error().text);
+        if (!lines.empty() || !bare.empty()) lines.push_back(*text);
+    }
+    close();
+    return texts;
+}
 
 Result<std::unique_ptr<HelpBook>> HelpBook::open(const std::string& path) {
     auto db =
@@ -105,6 +162,22 @@ Status HelpBook::store(files::HelpFile& item) {
     return Status::success();
 }
 
+Status HelpBook::putText(const HelpText& text) {
+    auto found = find(text.key);
+    if (!found) return found.error();
+    files::HelpFile item;
+    if (*found) {
+        item = **found;
+    } else {
+        auto added = add(text.key);
+        if (!added) return added.error();
+        item = *added;
+    }
+    item.helptext = text.text;
+    item.quickhelp = cache_state::Stale;
+    return store(item);
+}
+
 Status HelpBook::removeCache(int32_t id) {
     const store::Table& table = files::QuickHelpFile::table();
     Cursor cursor(*db_, table, *table.key("L_QCK:KEYIDNUMBER"));
@@ -147,10 +220,12 @@ Result<std::vector<CardItem>> HelpBook::cachedCard(int32_t id) {
     return items;
 }
 
-Status HelpBook::cacheCard(files::HelpFile& item, const std::vector<CardItem>& items) {
+Status HelpBook::cacheCard(files::HelpFile& item, const std::vector<CardItem>& items,
+                           const std::function<void()>& removed) {
     store::Transaction transaction(*db_);
     if (!transaction.status()) return transaction.status();
     if (Status s = removeCache(item.idnumber); !s) return s;
+    if (removed) removed();
     for (const CardItem& cardItem : items) {
         auto record = toRecord(toCached(item.idnumber, cardItem));
         if (!record) return record.error();

@@ -7,6 +7,7 @@
 #include "data/store.h"
 #include "ui/help_card_layout.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,17 @@ struct HelpKey {
     std::string application = std::string(Application);
 };
 
+// A help text with the control it belongs to (Windows-1252, lines ended by CR LF).
+struct HelpText {
+    HelpKey key;
+    std::string text;
+};
+
+// Help texts as people write them (UTF-8): a line "[Window Control]" starts each text, which
+// runs to the next such line; lines starting with "#" are notes. Fails naming the line of a
+// character the help file cannot hold or of a header without both names.
+Result<std::vector<HelpText>> parseHelpTexts(std::string_view utf8);
+
 class HelpBook {
   public:
     // Opens the help file at `path`, creating it when missing.
@@ -41,12 +53,16 @@ class HelpBook {
     Result<files::HelpFile> add(const HelpKey& key);
     // Writes the item back (its text and cache state).
     Status store(files::HelpFile& item);
+    // The control's text, replacing what it had (its card is laid out again at the next showing).
+    Status putText(const HelpText& text);
     // The item and its cached card, gone together.
     Status remove(const files::HelpFile& item);
 
     Result<std::vector<CardItem>> cachedCard(int32_t id);
-    // Replaces the item's cached card with `items` and marks it valid, in one transaction.
-    Status cacheCard(files::HelpFile& item, const std::vector<CardItem>& items);
+    // Replaces the item's cached card with `items` and marks it valid, in one transaction;
+    // `removed` runs between taking the old card away and writing the new one.
+    Status cacheCard(files::HelpFile& item, const std::vector<CardItem>& items,
+                     const std::function<void()>& removed = {});
 
   private:
     explicit HelpBook(std::unique_ptr<store::Database> db) : db_(std::move(db)) {}

@@ -23,11 +23,15 @@ namespace {
 QPointer<QMdiArea> gWorkspace;
 std::function<void(const PopupHelpRequest&)> gPopupHelp;
 
-std::string controlName(const QWidget* w) {
-    return w ? w->objectName().toStdString() : std::string();
-}
-
 } // namespace
+
+std::string helpControlName(const QWidget* w, const QWidget* window) {
+    for (; w && w != window; w = w->parentWidget()) {
+        const QString name = w->objectName();
+        if (!name.isEmpty() && !name.startsWith("qt_")) return name.toStdString();
+    }
+    return window ? window->objectName().toStdString() : std::string();
+}
 
 void setWorkspace(QMdiArea* area) {
     gWorkspace = area;
@@ -38,6 +42,12 @@ QMdiArea* workspace() {
 
 void setPopupHelpHandler(std::function<void(const PopupHelpRequest&)> handler) {
     gPopupHelp = std::move(handler);
+}
+
+void Screen::helpKey(bool edit, QWidget* control) {
+    if (gPopupHelp)
+        gPopupHelp(
+            PopupHelpRequest{procedure_, helpControlName(control, this), edit, this, control});
 }
 
 Screen::Screen(std::string procedure, QWidget* parent)
@@ -181,10 +191,13 @@ void Screen::childFinished(int result) {
     // remembered of this screen. What the continuation focused keeps it.
     if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) {
         QPointer<QWidget> keep(focus);
-        QMetaObject::invokeMethod(this, [this, keep] {
-            if (keep && keep->isEnabled() && !child_ && keep != QApplication::focusWidget())
-                keep->setFocus();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, keep] {
+                if (keep && keep->isEnabled() && !child_ && keep != QApplication::focusWidget())
+                    keep->setFocus();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -265,8 +278,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* e) {
     if (!w || (w != this && !isAncestorOf(w)) || !isEnabled()) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (key->key() == Qt::Key_F12 && gPopupHelp) {
-        bool edit = key->modifiers() & Qt::ControlModifier;
-        gPopupHelp(PopupHelpRequest{procedure_, controlName(QApplication::focusWidget()), edit});
+        // The key's receiver: the focused control, or the one a window's "Ajuda" button names.
+        helpKey(key->modifiers() & Qt::ControlModifier, w);
         return true;
     }
     const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

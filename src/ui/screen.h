@@ -37,12 +37,20 @@ constexpr int Top = 2000, PageUp = 2001, Up = 2002, Locate = 2003, Down = 2004, 
               History = 2011, Help = 2012;
 } // namespace nav
 
-// What the F12 and Ctrl+F12 keys hand over: window, control (its name without "?"), edit or show.
+class Screen;
+
+// What the F12 and Ctrl+F12 keys hand over: window, control (its name without "?"), edit or show,
+// and the screen and control they came from.
 struct PopupHelpRequest {
     std::string procedure, control;
     bool edit = false;
+    Screen* screen = nullptr;
+    QWidget* focus = nullptr;
 };
 void setPopupHelpHandler(std::function<void(const PopupHelpRequest&)> handler);
+// The control's name for its help: the focused widget's, or that of the nearest named widget
+// holding it (a list's viewport, a spin box's entry), or the window's own when none is.
+std::string helpControlName(const QWidget* focus, const QWidget* window);
 
 class Screen : public QWidget {
     Q_OBJECT
@@ -104,6 +112,8 @@ class Screen : public QWidget {
     // after open() has shown the screen, unless it has finished meanwhile. A screen that cannot
     // open tells why and calls finish() here; it then closes once, after this returns.
     virtual void opened() {}
+    // F12 (edit false) and Ctrl+F12 (edit true) pressed on `control`: its popup help.
+    virtual void helpKey(bool edit, QWidget* control);
     // Runs once when the screen is about to close; the default does nothing.
     virtual void closing() {}
     // The result the screen is finishing with.

@@ -176,3 +176,51 @@ TEST(HelpBookFile, ItemsAreNumberedFoundWithoutRegardToCaseAndCachedInDrawingOrd
 
 } // namespace
 } // namespace saldora::ui::help
+
+namespace saldora::ui::help {
+namespace {
+
+TEST(HelpTexts, WrittenTextsAreReadAndReplaceTheControlsText) {
+    auto texts = parseHelpTexts("# notas\n"
+                                "\n"
+                                "[SplashLogin GLO:Login]\r\n"
+                                "<hd>Login\r\n"
+                                "O seu nome de usuário.\r\n"
+                                "\r\n"
+                                "[SelecionaSaldora Cliente1]\n"
+                                "  recuo mantido\n"
+                                "\n");
+    ASSERT_TRUE(texts) << texts.error().text;
+    ASSERT_EQ(texts->size(), 2u);
+    EXPECT_EQ((*texts)[0].key.procedure, "SplashLogin");
+    EXPECT_EQ((*texts)[0].key.control, "GLO:Login");
+    EXPECT_EQ((*texts)[0].text, "<hd>Login\r\nO seu nome de usu\xE1rio.");
+    EXPECT_EQ((*texts)[1].text, "  recuo mantido");
+
+    struct Bad {
+        const char* text;
+        const char* error;
+    };
+    for (const Bad& bad : {Bad{"texto solto", "Linha 1: o texto deve vir"},
+                           Bad{"[SoJanela]\n", "Linha 1: informe a janela"},
+                           Bad{"[A B]\nok\nseta \u2192 aqui", "Linha 3: "}}) {
+        auto parsed = parseHelpTexts(bad.text);
+        ASSERT_FALSE(parsed) << bad.text;
+        EXPECT_TRUE(parsed.error().text.starts_with(bad.error)) << parsed.error().text;
+    }
+
+    testing::TempFolder dir;
+    auto book = HelpBook::open(dir.file("kvelt.lhl"));
+    ASSERT_TRUE(book);
+    ASSERT_TRUE((*book)->putText((*texts)[0]));
+    auto item = (*book)->find((*texts)[0].key);
+    ASSERT_TRUE((*book)->cacheCard(**item, {CardItem{}}));
+    ASSERT_TRUE((*book)->putText({(*texts)[0].key, "novo"}));
+    item = (*book)->find((*texts)[0].key);
+    EXPECT_EQ((*item)->helptext, "novo");
+    EXPECT_EQ((*item)->quickhelp, cache_state::Stale);
+    EXPECT_EQ((*item)->idnumber, 1);
+}
+
+} // namespace
+} // namespace saldora::ui::help

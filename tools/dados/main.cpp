@@ -22,6 +22,7 @@
 #include "reports/report_texts.h"
 #include "reports/statement_report.h"
 #include "security/security.h"
+#include "ui/help_book.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,7 @@ int usage() {
            "[--cliente CÓDIGO]\n"
            "     saldora-dados administrador <pasta> <login> [nome]   (a senha, duas vezes, "
            "da entrada)\n"
+           "     saldora-dados ajuda <arquivo.lhl> <textos.txt>\n"
            "     saldora-dados picture <picture> <valor>...\n"
            "     saldora-dados picture --parse <picture> <texto>...\n"
            "     saldora-dados date <número|dd/mm/aaaa>\n";
@@ -348,6 +350,34 @@ int dump(const std::string& folder, const std::string& wanted, const std::string
             }
         }
     }
+    return kOk;
+}
+
+// Writes help texts written in a text file into a help file, each replacing its control's text.
+int loadHelpTexts(const std::string& helpFile, const std::string& textsPath) {
+    std::ifstream in(textsPath, std::ios::binary);
+    if (!in) {
+        std::cerr << "Não foi possível ler " << textsPath << "\n";
+        return kFailure;
+    }
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    auto texts = ui::help::parseHelpTexts(written);
+    if (!texts) {
+        std::cerr << textsPath << ": " << texts.error().text << "\nNada foi gravado.\n";
+        return kFailure;
+    }
+    auto book = ui::help::HelpBook::open(helpFile);
+    if (!book) {
+        std::cerr << helpFile << ": " << book.error().text << "\n";
+        return kFailure;
+    }
+    for (const auto& text : *texts)
+        if (Status s = (*book)->putText(text); !s) {
+            std::cerr << text.key.procedure << " " << text.key.control << ": " << s.error().text
+                      << "\n";
+            return kFailure;
+        }
+    std::cout << texts->size() << " textos de ajuda gravados em " << helpFile << "\n";
     return kOk;
 }
 
@@ -914,6 +944,7 @@ int main(int argc, char** argv) {
     if (cmd == "dump" && args.size() == 2) return dump(args[0], args[1], "");
     if (cmd == "dump" && args.size() == 4 && args[2] == "--key") return dump(args[0], args[1], args[3]);
     if (cmd == "load" && args.size() == 3) return load(args[0], args[1], args[2]);
+    if (cmd == "ajuda" && args.size() == 2) return loadHelpTexts(args[0], args[1]);
     if (cmd == "lancar" && args.size() == 2) return post(args[0], args[1]);
     if (cmd == "saldos") return dayBalancesCommand(args);
     if (cmd == "relatorio") return reportCommand(args);
