@@ -376,6 +376,12 @@ HelpEditor::HelpEditor(std::string helpFile, HelpKey key)
                 button->setStyleSheet("background-color: " + fromBgr(b.swatch).name() + ";");
             }
             const QString tag = QString::fromLatin1(b.tag);
+            // The style buttons show what they do.
+            QFont look = button->font();
+            look.setBold(tag == "<fb>");
+            look.setUnderline(tag == "<fu>");
+            look.setItalic(tag == "<fi>");
+            button->setFont(look);
             connect(button, &QPushButton::clicked, this, [this, tag] { insertTag(tag); });
             line->addWidget(button);
         }

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <fstream>
+
 using namespace saldora;
 using saldora::testing::ScriptedMessages;
 using saldora::testing::WorkFolder;
@@ -280,4 +282,57 @@ TEST(PopupHelp, WindowsOutsideTheScreensAndTheCardsKeys) {
     EXPECT_EQ(bar->value(), 0);
     t.closeCard();
     click(editor, "OKBUTTON");
+}
+
+// The help texts shipped with the program: each one reads and lays out without a markup error.
+TEST(PopupHelp, ShippedTextsLayOut) {
+    std::ifstream in(std::string(SALDORA_TEST_SOURCE_DIR) + "/../tools/assets/ajuda.txt",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    auto texts = ui::help::parseHelpTexts(std::string((std::istreambuf_iterator<char>(in)), {}));
+    ASSERT_TRUE(texts) << texts.error().text;
+    EXPECT_GE(texts->size(), 20u);
+    for (const auto& text : *texts) {
+        auto laid = ui::help::layOutCard(text.text, ui::help::screenMeasure());
+        EXPECT_TRUE(std::holds_alternative<ui::help::CardLayout>(laid))
+            << text.key.procedure << " " << text.key.control;
+    }
+}
+
+// Pictures of a card and of the editor, for a person to look at: written to the folder named by
+// SALDORA_SHOTS (under a real display), skipped otherwise.
+TEST(PopupHelp, Screenshots) {
+    const char* shots = std::getenv("SALDORA_SHOTS");
+    if (!shots) GTEST_SKIP() << "SALDORA_SHOTS is not set";
+    Fixture t;
+    std::ifstream in(std::string(SALDORA_TEST_SOURCE_DIR) + "/../tools/assets/ajuda.txt",
+                     std::ios::binary);
+    auto texts = ui::help::parseHelpTexts(std::string((std::istreambuf_iterator<char>(in)), {}));
+    ASSERT_TRUE(texts);
+    auto book = ui::help::HelpBook::open(t.helpFile);
+    for (const auto& text : *texts)
+        ASSERT_TRUE((*book)->putText(text));
+    book->reset();
+
+    QLineEdit* entry = nullptr;
+    QPointer<ui::Screen> s = clientScreen(entry);
+    s->setObjectName("SelecionaSaldora");
+    auto* selection = new ui::Screen("SelecionaSaldora");
+    auto* client = new QLineEdit(selection);
+    client->setObjectName("Data1");
+    (new QVBoxLayout(selection))->addWidget(client);
+    selection->open();
+    QTest::qWait(200);
+    client->setFocus();
+    QTest::keyClick(client, Qt::Key_F12);
+    QTest::qWait(300);
+    ASSERT_NE(t.card(), nullptr);
+    EXPECT_TRUE(t.card()->grab().save(QString(shots) + "/help_card.png"));
+    t.closeCard();
+    HelpEditor* editor = openEditor(selection, client);
+    ASSERT_NE(editor, nullptr);
+    QTest::qWait(300);
+    EXPECT_TRUE(editor->frameWindow()->grab().save(QString(shots) + "/help_editor.png"));
+    click(editor, "CANCEL");
+    delete s;
 }
