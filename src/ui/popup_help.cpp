@@ -189,12 +189,12 @@ QFont cardFont(const TextStyle& style) {
 const CardMeasure& screenMeasure() {
     static const CardMeasure measure{
         [](const TextStyle& style, std::string_view text) {
-            const QFontMetricsF metrics(cardFont(style));
+            const QFontMetrics metrics(cardFont(style));
             return toUnits(metrics.horizontalAdvance(itemText(style, std::string(text))),
                            PixelsPerUnitX);
         },
         [](const TextStyle& style) {
-            return toUnits(QFontMetricsF(cardFont(style)).height(), PixelsPerUnitY);
+            return toUnits(QFontMetrics(cardFont(style)).height(), PixelsPerUnitY);
         }};
     return measure;
 }
