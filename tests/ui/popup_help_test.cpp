@@ -336,3 +336,24 @@ TEST(PopupHelp, Screenshots) {
     click(editor, "CANCEL");
     delete s;
 }
+
+TEST(PopupHelp, AHelpFileThatCannotBeOpenedIsSaidAndNothingOpens) {
+    Fixture t;
+    ui::installPopupHelp(t.cwd.path().string() + "/sem/pasta/kvelt.lhl");
+    QLineEdit* entry = nullptr;
+    QPointer<ui::Screen> s = clientScreen(entry);
+    s->open();
+    QApplication::processEvents();
+    for (bool edit : {false, true}) {
+        SCOPED_TRACE(edit);
+        t.box.shown.clear();
+        QTest::keyClick(entry, Qt::Key_F12, edit ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(t.card(), nullptr);
+        EXPECT_EQ(s->openChildScreen(), nullptr);
+        ASSERT_EQ(t.box.shown.size(), 1u);
+        EXPECT_TRUE(t.box.shown[0].text.starts_with(
+            "Não foi possível abrir o arquivo de ajuda kvelt.lhl:|"));
+    }
+}
