@@ -1,6 +1,6 @@
 #include "app/about_window.h"
 
-#include "app/version.h"
+#include "data/program_version.h"
 #include "browser/embedded_browser.h"
 #include "data/ini.h"
 #include "ui/pictures.h"

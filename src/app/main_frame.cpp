@@ -6,7 +6,7 @@
 #include "app/data_path_manager.h"
 #include "app/session.h"
 #include "app/splash_login.h"
-#include "app/version.h"
+#include "data/program_version.h"
 #include "data/files.h"
 #include "data/globals.h"
 #include "data/ini.h"

@@ -1,6 +1,6 @@
 #include "app/update_check.h"
 
-#include "app/version.h"
+#include "data/program_version.h"
 #include "data/ini.h"
 #include "data/settings_keys.h"
 #include "data/text.h"

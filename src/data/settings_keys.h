@@ -160,6 +160,8 @@ inline constexpr Setting zipName{"Arquivo Zip", "ZipName", ""};
 inline constexpr std::string_view zipNameValue = "KVELT.ZIP";
 inline constexpr Setting systemName{"Sistema", "NomeSistema", ""};
 inline constexpr std::string_view systemNameValue = "SALDORA";
+// The copier's own: the folder its backups went to last.
+inline constexpr Setting destination{"Destino", "Pasta", ""};
 } // namespace duplix
 
 namespace setup {

@@ -781,6 +781,64 @@ Result<std::vector<std::string>> Database::check() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Snapshot
+
+Status snapshot(const std::string& source, const std::string& target, const FileLayout& layout,
+                const std::function<void(int, int)>& progress) {
+    constexpr int kPagesPerStep = 2048; // 8 MiB: another station waits a few milliseconds at most
+    constexpr int kRestartsBeforeOneStep = 3;
+    std::error_code ec;
+    if (!std::filesystem::exists(source, ec)) return storeError(errc::NotFound, source);
+    if (std::filesystem::exists(target, ec)) return storeError(errc::AccessDenied, target);
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    auto close = [&] {
+        sqlite3_close_v2(src);
+        sqlite3_close_v2(dst);
+    };
+    auto fail = [&](int code, const std::string& detail) {
+        close();
+        std::filesystem::remove(target, ec);
+        return Status(storeError(code, detail));
+    };
+    if (int rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        rc != SQLITE_OK)
+        return fail(errc::AccessDenied, engineText(rc));
+    if (int rc = sqlite3_open_v2(target.c_str(), &dst,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        rc != SQLITE_OK)
+        return fail(errc::AccessDenied, engineText(rc));
+    if (layout.encrypted &&
+        (exec(src, rawKeyPragma()) != SQLITE_OK || exec(dst, rawKeyPragma()) != SQLITE_OK))
+        return fail(errc::InvalidDataFile, "a criptografia não está disponível");
+    sqlite3_busy_timeout(src, kBusyMilliseconds);
+    exec(dst, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL");
+
+    sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main");
+    if (!backup) return fail(errc::AccessDenied, sqlite3_errmsg(dst));
+    int rc = SQLITE_OK, restarts = 0, lastRemaining = -1;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        const int pages = restarts >= kRestartsBeforeOneStep ? -1 : kPagesPerStep;
+        rc = sqlite3_backup_step(backup, pages);
+        const int remaining = sqlite3_backup_remaining(backup);
+        const int total = sqlite3_backup_pagecount(backup);
+        if (lastRemaining >= 0 && remaining > lastRemaining) ++restarts; // written meanwhile
+        lastRemaining = remaining;
+        if (progress) progress(total - remaining, total);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_errcode(dst) != SQLITE_OK ? sqlite3_errcode(dst) : rc;
+        return fail(errc::EngineError, engineText(code));
+    }
+    close();
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
 // Salvage
 
 Result<Salvage> salvage(const std::string& damagedPath, const FileLayout& layout,

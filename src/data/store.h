@@ -9,6 +9,7 @@
 #include "data/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,6 +205,14 @@ private:
 
 // What salvaging a damaged file gave: the records copied, and those it held that could not be
 // read (unknown when the engine could not count them either).
+// A consistent copy of the file at `source` in a new file `target` (which must not exist yet)
+// through the engine's online backup, keyed and encrypted as the source: no record is ever
+// written out in the clear. The copy runs in steps between which other stations may commit; a
+// commit by another station starts it again, and after a few such restarts the rest is copied in
+// one step while their commits wait. `progress` gets the pages copied and the pages in all.
+Status snapshot(const std::string& source, const std::string& target, const FileLayout& layout,
+                const std::function<void(int copied, int total)>& progress = {});
+
 struct Salvage {
     int64_t saved = 0;
     std::optional<int64_t> unreadable;

@@ -6,6 +6,7 @@
 #include "data/text.h"
 #include "ledger/day_balance_audit.h"
 #include "support/child_process.h"
+#include "support/posting_folder.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -24,68 +25,16 @@ using saldora::testing::TempFolder;
 namespace {
 
 const std::string kWorker = std::string(SALDORA_BINARY_DIR) + "/tests/posting_worker";
-
-// A folder with the clients and the account the workers post on.
-struct Folder {
-    TempFolder dir;
-    ScriptedMessages box;
-    Folder() {
-        // Every file made before the stations start, as the program's first start does.
-        DataFile cadfil1(files::layouts::cadfil1()), tabmov1(files::layouts::tabmov1()),
-            cadmov1(files::layouts::cadmov1());
-        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) {
-            f->setLocation(dir.path());
-            OpenDataFile(*f);
-        }
-        for (const char* c : {"C1", "C2", "C3"}) {
-            files::Cadfil1 f;
-            f.codfil = c;
-            f.descricao = c;
-            auto r = *toRecord(f);
-            EXPECT_TRUE(cadfil1.db().add(r).ok());
-        }
-        files::Tabmov1 t;
-        t.codmov = "003";
-        t.descricao = "Ajustes";
-        auto r = *toRecord(t);
-        EXPECT_TRUE(tabmov1.db().add(r).ok());
-        for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
-    }
-
-    // Every day balance that does not follow, as "client date stored expected".
-    std::vector<std::string> wrongDayBalances() {
-        auto db = store::Database::open(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
-        EXPECT_TRUE(db.ok());
-        std::vector<std::string> wrong;
-        auto found = ledger::auditDayBalances(**db, [&](const ledger::DayBalanceFinding& f) {
-            wrong.push_back(f.client + " " + std::to_string(f.date) + " " +
-                            (f.stored ? f.stored->toString() : "-") + " " +
-                            f.expected.toString());
-        });
-        EXPECT_TRUE(found.ok());
-        return wrong;
-    }
-    // How many times each complement is on file.
-    std::map<std::string, int> postings() {
-        auto db = store::Database::open(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
-        EXPECT_TRUE(db.ok());
-        std::map<std::string, int> count;
-        store::Cursor c(**db, Cadmov1::table(), *Cadmov1::table().key("MOV1:KEY_CADMOV"));
-        c.seekFirst();
-        for (auto r = c.next(); r && *r; r = c.next()) {
-            const auto m = fromRecord<Cadmov1>(**r);
-            if (m.flagsaldo != "S") ++count[std::string(fixed::clip(m.complemento))];
-        }
-        return count;
-    }
-};
+using Folder = saldora::testing::PostingFolder;
 
 // The complements a worker reported saved.
 void collect(ChildProcess& worker, std::vector<std::string>& saved, int& refused) {
     std::string line;
     while (worker.readLine(line, std::chrono::seconds(90))) {
-        if (line.rfind("ok ", 0) == 0) saved.push_back(line.substr(3));
-        else ++refused;
+        if (line.rfind("ok ", 0) == 0)
+            saved.push_back(line.substr(3));
+        else
+            ++refused;
     }
 }
 
@@ -102,7 +51,8 @@ TEST(Stations, FourStationsPostingForAMinuteLeaveEveryDayBalanceRight) {
     std::vector<std::thread> readers;
     for (size_t i = 0; i < workers.size(); ++i)
         readers.emplace_back([&, i] { collect(*workers[i], saved[i], refused[i]); });
-    for (auto& r : readers) r.join();
+    for (auto& r : readers)
+        r.join();
     for (auto& w : workers) {
         const int status = w->wait();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -110,7 +60,8 @@ TEST(Stations, FourStationsPostingForAMinuteLeaveEveryDayBalanceRight) {
 
     std::map<std::string, int> reported;
     for (const auto& s : saved)
-        for (const auto& c : s) ++reported[c];
+        for (const auto& c : s)
+            ++reported[c];
     ASSERT_GT(reported.size(), 200u);
     // Every posting reported saved is there once, and nothing else is.
     EXPECT_EQ(f.postings(), reported);
@@ -126,8 +77,8 @@ TEST(Stations, PostingsKilledAtRandomMomentsNeverLeaveAWrongDayBalance) {
         // Two stations at a time, one of them killed in the middle of its postings.
         ChildProcess steady({kWorker, f.dir.path(), std::to_string(1000 + run), "0.3",
                              std::to_string(81000 + run)});
-        ChildProcess victim({kWorker, f.dir.path(), std::to_string(run), "0",
-                             std::to_string(81000 + run)});
+        ChildProcess victim(
+            {kWorker, f.dir.path(), std::to_string(run), "0", std::to_string(81000 + run)});
         std::string line;
         ASSERT_TRUE(victim.readLine(line)) << "run " << run;
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 80));
@@ -138,13 +89,16 @@ TEST(Stations, PostingsKilledAtRandomMomentsNeverLeaveAWrongDayBalance) {
         std::vector<std::string> steadySaved;
         int steadyRefused = 0;
         collect(steady, steadySaved, steadyRefused);
-        for (const auto& c : steadySaved) ++reported[c];
+        for (const auto& c : steadySaved)
+            ++reported[c];
         for (const auto& l : lines)
             if (l.rfind("ok ", 0) == 0) ++reported[l.substr(3)];
     }
     // A posting committed just before the kill may not have been reported: it is on file, once.
     const auto onFile = f.postings();
-    for (const auto& [complement, times] : reported) EXPECT_EQ(onFile.count(complement) ? onFile.at(complement) : 0, 1) << complement;
-    for (const auto& [complement, times] : onFile) EXPECT_EQ(times, 1) << complement;
+    for (const auto& [complement, times] : reported)
+        EXPECT_EQ(onFile.count(complement) ? onFile.at(complement) : 0, 1) << complement;
+    for (const auto& [complement, times] : onFile)
+        EXPECT_EQ(times, 1) << complement;
     EXPECT_EQ(f.wrongDayBalances(), std::vector<std::string>{});
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The program's version, fixed at build: shown in the frame's caption and background; its padded
-// text is the one version the update check compares and the stamp SETUP_ carries.
+// The version of the programs, fixed at build: shown in the frame's caption and background and
+// written into every backup; its padded text is the one version the update check compares and the
+// stamp SETUP_ carries.
 #include <string>
 
-namespace saldora::app::version {
+namespace saldora::version {
 
 inline constexpr int kVersion = 11, kSubVersion = 10, kRelease = 1, kBuild = 551;
 inline constexpr const char* kDate = "22/11/2023";
@@ -16,4 +17,4 @@ std::string text();
 // published version, and every exit writes it to SETUP_, so the two never differ.
 std::string paddedText();
 
-} // namespace saldora::app::version
+} // namespace saldora::version

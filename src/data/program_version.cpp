@@ -1,8 +1,8 @@
-#include "app/version.h"
+#include "data/program_version.h"
 
 #include <cstdio>
 
-namespace saldora::app::version {
+namespace saldora::version {
 
 std::string text() {
     char buf[32];
@@ -16,4 +16,4 @@ std::string paddedText() {
     return buf;
 }
 
-} // namespace saldora::app::version
+} // namespace saldora::version
