@@ -510,7 +510,11 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path, const 
 
 Status Database::configure(bool) {
     // A rollback journal with full syncs: WAL needs shared memory, which network shares lack.
-    for (const char* pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"}) {
+    // A page cache of up to 64 MiB, taken as pages are read: a long run of writes in many
+    // transactions (a mass deletion) keeps the pages it comes back to decrypted in memory instead
+    // of reading and decrypting them again, and seldom spills pages before its commit.
+    for (const char* pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL",
+                               "PRAGMA cache_size = -65536"}) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, pragma, -1, &st, nullptr);
         if (rc == SQLITE_OK) {
