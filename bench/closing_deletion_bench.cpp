@@ -1,6 +1,7 @@
 // The closing, the clients listing and the general deletion over the book of about a million
 // records (5 000 clients × 100 days), each beside the same work on the bare engine:
-//   - the closing of one date (goal ≤ 50 ms) beside a bare SUM over the date's rows;
+//   - the closing of one date (goal ≤ 50 ms), the progress total counted beside it, beside a bare
+//     SUM over the date's rows and a bare count of the file;
 //   - RelatorioFiliais of 100 000 clients to PDF (goal ≤ 3 s) beside a bare scan by name;
 //   - deleting the first third of the dates for every client, about 330 000 records, through
 //     the deletion process in steps sized as the progress window sizes them (goal ≤ 20 s and
@@ -72,20 +73,32 @@ int main() {
         cadmov1.setLocation(folder);
         OpenDataFile(cadmov1);
         const int32_t date = bookDate(shape.dates / 2);
-        std::vector<double> runs;
+        // From the start to the report's end, the count of the progress total running beside
+        // it and stopped when the report ends first; then, apart, the time the total takes.
+        std::vector<double> runs, totals;
         report::ClosingFigures figures;
+        int totalKnown = 0;
         for (int i = 0; i < 7; ++i) {
             report::PageStore pages;
             const auto t0 = Clock::now();
-            report::ClosingReport closing(cadmov1.db(), date, {"Bench", 0, 0}, pages);
-            (void)closing.total();
-            if (!*closing.open()) fail("no records on the date");
-            while (*closing.step(25)) {
+            {
+                report::ClosingReport closing(cadmov1.db(), date, {"Bench", 0, 0}, pages);
+                if (!*closing.open()) fail("no records on the date");
+                while (*closing.step(25)) {
+                }
+                closing.finish();
+                figures = closing.figures();
+                totalKnown += closing.total().has_value();
             }
-            closing.finish();
             runs.push_back(ms(Clock::now() - t0));
-            figures = closing.figures();
+            const auto c0 = Clock::now();
+            store::CountBeside count(cadmov1.db(), files::Cadmov1::table());
+            if (!count.wait()) fail("count");
+            totals.push_back(ms(Clock::now() - c0));
         }
+        std::printf("closing: progress total known at the end in %d of 7 runs; the total alone "
+                    "%.1f ms\n",
+                    totalKnown, median(totals));
         CloseDataFile(cadmov1);
         auto c = raw::Connection::open(folder + "/CADMOV1.sld");
         if (!c) fail("raw open");
@@ -99,7 +112,7 @@ int main() {
         }
         std::printf("closing of the middle date: credits %lld cents\n",
                     static_cast<long long>(figures.credito.cents()));
-        report("closing of one date (with the total)", median(runs), median(bare), 50, 0);
+        report("closing of one date (total counted beside)", median(runs), median(bare), 50, 0);
     }
 
     // RelatorioFiliais of 100 000 clients to PDF.

@@ -70,13 +70,14 @@ void registers(const std::string& folder, const BookShape& shape) {
 
 // The bare work: the same rows in the same order, the amounts and dates through the same
 // pictures, one line each to a file.
-double rawScan(const std::string& path, const std::string& out) {
+double rawScan(const std::string& path, const std::string& out, double& cpu) {
     auto c = raw::Connection::open(path);
     if (!c) fail("raw open");
     auto st = (*c)->prepare(raw::cadmov1::kScan);
     if (!st) fail("raw prepare");
     std::ofstream file(out, std::ios::binary);
     const auto t0 = Clock::now();
+    const double c0 = cpuMs();
     std::string line;
     while (sqlite3_step(st->get()) == SQLITE_ROW) {
         line.clear();
@@ -92,6 +93,7 @@ double rawScan(const std::string& path, const std::string& out) {
         file << line;
     }
     file.close();
+    cpu = cpuMs() - c0;
     return ms(Clock::now() - t0);
 }
 
@@ -142,6 +144,7 @@ int main() {
     all.data2 = bookDate(shape.dates - 1);
     report::PageStore pages;
     const auto s0 = Clock::now();
+    const double sc0 = cpuMs();
     report::StatementReport statement(cadfil1.db(), cadmov1.db(), tabmov1.db(), all,
                                       {"Bench", date::today(), clock_time::now()}, pages);
     if (!*statement.open()) fail("nothing to print");
@@ -156,6 +159,8 @@ int main() {
     if (!report::writePdf(pages, {}, pdf, report::StatementReport::outputOptions()))
         fail("pdf");
     const double toPdf = ms(Clock::now() - s0);
+    const double toPdfCpu = cpuMs() - sc0;
+    const auto pdfBytes = fs::file_size(pdf);
     const long memory = peakResidentMiB();
 
     // A kept page read back, as the preview reads the page it shows.
@@ -169,7 +174,8 @@ int main() {
     }
     for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
 
-    const double bare = rawScan(run + "/CADMOV1.sld", run + "/raw.txt");
+    double bareCpu = 0;
+    const double bare = rawScan(run + "/CADMOV1.sld", run + "/raw.txt", bareCpu);
     const double worstRead = *std::max_element(reads.begin(), reads.end());
 
     std::printf("Statement over %lld records of CADMOV1, %d clients, %d pages\n",
@@ -181,6 +187,9 @@ int main() {
     std::printf("  statement to PDF, in all      %9.0f ms   (target <= 10000 ms)\n", toPdf);
     std::printf("  bare scan, formatted to file  %9.0f ms   ratio %.2f (target <= 3)\n", bare,
                 toPdf / bare);
+    std::printf("  the same in processor time    %9.0f ms   bare %.0f ms, ratio %.2f\n", toPdfCpu,
+                bareCpu, toPdfCpu / bareCpu);
+    std::printf("  the PDF file                  %9.1f MiB\n", pdfBytes / 1048576.0);
     std::printf("  peak resident memory          %9ld MiB   (target <= 300 MiB)\n", memory);
     std::printf("  a kept page read back         %9.2f ms worst of 50 (target <= 100 ms)\n",
                 worstRead);

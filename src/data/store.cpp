@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -508,7 +510,11 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path, const 
 
 Status Database::configure(bool) {
     // A rollback journal with full syncs: WAL needs shared memory, which network shares lack.
-    for (const char* pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL"}) {
+    // A page cache of up to 64 MiB, taken as pages are read: a long run of writes in many
+    // transactions (a mass deletion) keeps the pages it comes back to decrypted in memory instead
+    // of reading and decrypting them again, and seldom spills pages before its commit.
+    for (const char* pragma : {"PRAGMA journal_mode = DELETE", "PRAGMA synchronous = FULL",
+                               "PRAGMA cache_size = -65536"}) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, pragma, -1, &st, nullptr);
         if (rc == SQLITE_OK) {
@@ -607,8 +613,13 @@ void Database::rollback() {
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Result<int64_t> Database::count(const Table& t) {
-    sqlite3_stmt* st = statement("SELECT count(*) FROM " + quote(t.name));
+    // Over the range of every position: as fast as the engine's count of a whole table, and,
+    // unlike that count, it can be interrupted (a count beside a run that ends first).
+    sqlite3_stmt* st =
+        statement("SELECT count(*) FROM " + quote(t.name) + " WHERE \"_position\" BETWEEN ? AND ?");
     if (!st) return engineError(sqlite3_errcode(db_));
+    sqlite3_bind_int64(st, 1, std::numeric_limits<int64_t>::min());
+    sqlite3_bind_int64(st, 2, std::numeric_limits<int64_t>::max());
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW) {
         Error e = engineError(rc);
@@ -1143,6 +1154,69 @@ Result<std::vector<Record>> Cursor::page(int n, Direction d) {
     auto rows = impl_->fetch(d, n);
     if (rows && !rows->empty()) impl_->standOn(rows->back());
     return rows;
+}
+
+struct CountBeside::Shared {
+    std::mutex mutex;
+    std::condition_variable ended;
+    sqlite3* counting = nullptr; // the connection while its count runs
+    bool stop = false, done = false;
+    std::optional<int64_t> count;
+};
+
+CountBeside::CountBeside(const Database& file, const Table& table)
+    : shared_(std::make_shared<Shared>()) {
+    thread_ = std::thread([shared = shared_, path = file.path(), &layout = file.layout(), &table] {
+        auto finish = [&](std::optional<int64_t> count) {
+            std::lock_guard lock(shared->mutex);
+            shared->count = count;
+            shared->done = true;
+            shared->ended.notify_all();
+        };
+        auto opened = path.empty() ? Result<std::unique_ptr<Database>>(nullptr)
+                                   : Database::open(path, layout, Database::Create::Never,
+                                                    Database::Verify::Layout);
+        if (!opened || !*opened) return finish(std::nullopt);
+        bool stopped;
+        {
+            std::lock_guard lock(shared->mutex);
+            stopped = shared->stop;
+            if (!stopped) shared->counting = (*opened)->handle();
+        }
+        if (stopped) return finish(std::nullopt);
+        auto n = (*opened)->count(table);
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->counting = nullptr;
+        }
+        opened = Result<std::unique_ptr<Database>>(nullptr); // closed before the end is told
+        finish(n ? std::optional<int64_t>(*n) : std::nullopt);
+    });
+}
+
+CountBeside::~CountBeside() {
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->stop = true;
+        // An interrupt only reaches a statement already running, so it is repeated until the
+        // thread has ended.
+        while (!shared_->done) {
+            if (shared_->counting) sqlite3_interrupt(shared_->counting);
+            shared_->ended.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+    thread_.join();
+}
+
+std::optional<int64_t> CountBeside::result() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->count;
+}
+
+std::optional<int64_t> CountBeside::wait() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->ended.wait(lock, [&] { return shared_->done; });
+    return shared_->count;
 }
 
 } // namespace saldora::store

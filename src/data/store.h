@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -241,6 +242,27 @@ private:
     Database& db_;
     Status status_;
     bool done_ = false;
+};
+
+// Counts the records of a table on a connection and a thread of its own, so that a short run need
+// not wait for the count of a large file (a progress total). Ending it before the count is known
+// stops the count and waits for its thread; nothing is written.
+class CountBeside {
+public:
+    CountBeside(const Database& file, const Table& table);
+    ~CountBeside();
+    CountBeside(const CountBeside&) = delete;
+    CountBeside& operator=(const CountBeside&) = delete;
+
+    // The count once known; nothing while it runs, or when the file could not be counted apart.
+    std::optional<int64_t> result() const;
+    // Waits for the count's end.
+    std::optional<int64_t> wait();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    std::thread thread_;
 };
 
 } // namespace saldora::store

@@ -7,13 +7,10 @@ namespace saldora::report {
 
 using files::Cadmov1;
 
-Closing::Closing(store::Database& cadmov1, int32_t data1) : cadmov1_(cadmov1), data1_(data1) {}
+Closing::Closing(store::Database& cadmov1, int32_t data1)
+    : cadmov1_(cadmov1), data1_(data1), count_(cadmov1, Cadmov1::table()) {}
 
 Closing::~Closing() = default;
-
-Result<int64_t> Closing::total() {
-    return cadmov1_.count(Cadmov1::table());
-}
 
 Result<bool> Closing::open() {
     const store::Table& t = Cadmov1::table();

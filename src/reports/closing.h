@@ -8,6 +8,7 @@
 #include "data/store.h"
 
 #include <memory>
+#include <optional>
 
 namespace saldora::report {
 
@@ -24,8 +25,9 @@ class Closing {
 
     // Positions the reading on the date; false when no record lies on it (nothing to print).
     Result<bool> open();
-    // The progress total: every record of CADMOV1.
-    Result<int64_t> total();
+    // The progress total, every record of CADMOV1, once known: it is counted beside the reading
+    // (the count of a large file takes longer than a date's records), from construction on.
+    std::optional<int64_t> total() const { return count_.result(); }
     // Adds up to `records` records; false once the date's records are done.
     Result<bool> step(int records);
     const ClosingFigures& figures() const { return figures_; }
@@ -41,6 +43,7 @@ class Closing {
     ClosingFigures figures_;
     int64_t creditoAnterior_ = 0, debitoAnterior_ = 0, credito_ = 0, debito_ = 0; // cents
     int64_t read_ = 0;
+    store::CountBeside count_;
 };
 
 } // namespace saldora::report
@@ -64,7 +67,7 @@ class ClosingReport {
                   PageSize sheet = {});
 
     Result<bool> open() { return closing_.open(); }
-    Result<int64_t> total() { return closing_.total(); }
+    std::optional<int64_t> total() const { return closing_.total(); }
     Result<bool> step(int records) { return closing_.step(records); }
     // Prints the totals block and ends the page.
     void finish();

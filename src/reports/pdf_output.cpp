@@ -113,16 +113,33 @@ std::string property(const std::string& utf8) {
     return out + ">";
 }
 
-bool deflate(const std::string& in, std::string& out) {
-    uLongf size = compressBound(static_cast<uLong>(in.size()));
-    out.resize(size);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                  reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()),
-                  kDeflateLevel) != Z_OK)
-        return false;
-    out.resize(size);
-    return true;
-}
+// Deflates streams one after another with one compressor, reset between streams (setting one up
+// costs more than a page's text takes to compress).
+class Deflater {
+  public:
+    Deflater() { ready_ = deflateInit(&z_, kDeflateLevel) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&z_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool operator()(const std::string& in, std::string& out) {
+        if (!ready_ || deflateReset(&z_) != Z_OK) return false;
+        out.resize(deflateBound(&z_, static_cast<uLong>(in.size())));
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z_.avail_in = static_cast<uInt>(in.size());
+        z_.next_out = reinterpret_cast<Bytef*>(out.data());
+        z_.avail_out = static_cast<uInt>(out.size());
+        if (::deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
+        out.resize(z_.total_out);
+        return true;
+    }
+
+  private:
+    z_stream z_{};
+    bool ready_ = false;
+};
 
 class PdfWriter {
   public:
@@ -182,7 +199,7 @@ class PdfWriter {
         state_ = {};
         for (const Item& item : page.items)
             std::visit([&](const auto& i) { draw(i); }, item);
-        if (!deflate(content_, packed_)) return false;
+        if (!deflate_(content_, packed_)) return false;
         int contents = allocate(), pageObject = allocate();
         stream(contents, "/Filter /FlateDecode", packed_);
         begin(pageObject);
@@ -216,8 +233,10 @@ class PdfWriter {
 
     // Texts follow each other in one text object, which graphics end.
     void beginText() {
-        if (!state_.inText) content_ += "BT\n";
+        if (state_.inText) return;
+        content_ += "BT\n";
         state_.inText = true;
+        state_.lineX = 0, state_.lineY = sheet_.height; // PDF's origin, in page coordinates
     }
     void endText() {
         if (state_.inText) content_ += "ET\n";
@@ -240,9 +259,11 @@ class PdfWriter {
             state_.font = f, state_.points = t.font.points;
         }
         int left = textLeft(t), baseline = t.y + textAscent(t.font);
-        content_ += "1 0 0 1 ";
-        point(left, baseline);
-        content_ += "Tm ";
+        // Each text moves from where the previous one started (Td): only the step is written,
+        // most often along the same line.
+        number(content_, left - state_.lineX), content_ += ' ';
+        number(content_, state_.lineY - baseline), content_ += " Td ";
+        state_.lineX = left, state_.lineY = baseline;
         literal(content_, t.text);
         content_ += " Tj\n";
         if (t.font.underline) {
@@ -302,14 +323,14 @@ class PdfWriter {
         std::string packed;
         int maskObject = 0;
         if (alpha) {
-            if (!deflate(mask, packed)) return object = 0;
+            if (!deflate_(mask, packed)) return object = 0;
             maskObject = allocate();
             stream(maskObject,
                    "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /Filter /FlateDecode" +
                        size,
                    packed);
         }
-        if (!deflate(rgb, packed)) return object = 0;
+        if (!deflate_(rgb, packed)) return object = 0;
         object = allocate();
         stream(object,
                "/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /Filter /FlateDecode" + size +
@@ -363,6 +384,7 @@ class PdfWriter {
         Colour fill, stroke;
         bool hasFill = false, hasStroke = false, inText = false;
         int thickness = -1, font = -1, points = 0;
+        long lineX = 0, lineY = 0; // where the text object's current line starts
     };
 
     PageSize sheet_;
@@ -372,6 +394,7 @@ class PdfWriter {
     std::array<bool, 12> usedFonts_{};
     std::map<std::string, int> images_;
     std::string content_, packed_;
+    Deflater deflate_;
     State state_;
 };
 

@@ -59,6 +59,9 @@ class ProcessWindow : public Screen {
 
     // What "Cancela" and Esc do; the default ends the process (result Cancelled).
     void setCancelHandler(std::function<void()> handler) { onCancel_ = std::move(handler); }
+    // The progress total of work whose total becomes known while it runs (percentages show from
+    // then on; 0 % before).
+    void setTotal(int64_t total) { options_.total = total; }
     // One record per event from now on, one batch per event.
     void slowDown();
     // Ends the process now with `result`; no further batch runs.

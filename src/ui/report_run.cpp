@@ -28,7 +28,7 @@ struct Run : std::enable_shared_from_this<Run> {
     report::ReportTexts texts;
     ReportOutcome outcome;
     QString folder;
-    bool preview = false, began = false, partial = false;
+    bool preview = false, began = false, partial = false, totalKnown = false;
     int steps = 0;
     std::optional<PrintSetup> setup;
     std::unique_ptr<PrintJob> direct; // pages going to the printer as they are produced
@@ -70,7 +70,9 @@ struct Run : std::enable_shared_from_this<Run> {
             QString::fromStdString(preview ? texts.progWinTitlePrvw : texts.progWinTitlePrnt);
         options.userText = QString::fromStdString(texts.progWinUsrText);
         options.percentText = QString::fromStdString(texts.progWinPctText);
-        options.total = job.total();
+        const auto total = job.total();
+        totalKnown = total.has_value();
+        options.total = total.value_or(0);
         options.recordsPerEvent = 25;
         window = new ProcessWindow(options,
                                    [self = shared_from_this()](int n) { return self->work(n); });
@@ -89,6 +91,12 @@ struct Run : std::enable_shared_from_this<Run> {
         }
         const bool more = job.step(records);
         ++steps;
+        if (!totalKnown) {
+            if (const auto total = job.total()) {
+                window->setTotal(*total);
+                totalKnown = true;
+            }
+        }
         sendPages();
         return {job.recordsRead(), more};
     }

@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 namespace saldora::ui {
 
@@ -33,7 +35,8 @@ struct ReportJob {
     std::string jobTitle, pdfName;
     report::OutputOptions output;
 
-    std::function<int64_t()> total;        // the progress total
+    // The progress total once known: the window shows percentages from then on.
+    std::function<std::optional<int64_t>()> total;
     std::function<bool()> open;            // positions the data; false: nothing to print
     std::function<bool(int records)> step; // prints up to `records` records; false at the end
     std::function<int64_t()> recordsRead;  // progress so far
@@ -52,9 +55,12 @@ struct ReportOutcome {
 // and nothing prints; a read error shows warning 35 and the reading ends as if the file had ended.
 template <class Report> void plugIn(ReportJob& job, Report& report, const char* file) {
     Report* r = &report;
-    job.total = [r]() -> int64_t {
+    job.total = [r]() -> std::optional<int64_t> {
         auto total = r->total();
-        return total ? *total : 0;
+        if constexpr (std::is_same_v<decltype(total), std::optional<int64_t>>)
+            return total;
+        else
+            return total ? *total : 0;
     };
     job.open = [r, file] {
         auto opened = r->open();

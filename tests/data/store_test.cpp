@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -429,4 +430,29 @@ TEST(Store, AFileWithoutKeysReadsInPositionOrder) {
     EXPECT_EQ((**c.next()).text(0), "Primeira");
     for (const auto& line : c.explain())
         EXPECT_EQ(line.find("TEMP B-TREE"), std::string::npos) << line;
+}
+
+TEST(Store, CountsBesideAndStopsWhenEndedEarly) {
+    TempFolder dir;
+    auto db = openNew(dir.file("CADMOV1.sld"), files::layouts::cadmov1());
+    ASSERT_TRUE(db->begin().ok());
+    for (int i = 0; i < 3000; ++i)
+        add(*db, posting("C" + std::to_string(i % 50), 1 + i, "001"));
+    ASSERT_TRUE(db->commit().ok());
+
+    CountBeside count(*db, Cadmov1::table());
+    EXPECT_EQ(count.wait(), 3000);
+    EXPECT_EQ(count.result(), 3000);
+    // Ended at once, while opening its file or while counting: each ends without waiting for a
+    // count and leaves the file as it was.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i)
+        CountBeside ended(*db, Cadmov1::table());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(*db->count(Cadmov1::table()), 3000);
+    EXPECT_TRUE(db->check()->empty());
+    // A file the engine keeps only in its connection cannot be counted apart.
+    auto temporary = Database::open("", files::layouts::cadmov1(), Database::Create::IfMissing);
+    ASSERT_TRUE(temporary.ok());
+    EXPECT_EQ(CountBeside(**temporary, Cadmov1::table()).wait(), std::nullopt);
 }

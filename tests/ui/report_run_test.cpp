@@ -223,3 +223,35 @@ TEST(ReportRun, ACancelledDirectPrintingPrintsNothing) {
     EXPECT_TRUE(pageNumbersOf(pdf).empty());
     ui::setPrinterDialog({});
 }
+
+TEST(ReportRun, APercentageShowsOnceTheTotalCountedBesideIsKnown) {
+    TestWorkspace ws;
+    ScriptedMessages m;
+    m.answer(kSim);
+    FakeReport report(1000);
+    ui::ReportJob job = report.job();
+    // The total is known only once 500 records have been read, as a count beside the run.
+    job.total = [&]() -> std::optional<int64_t> {
+        if (report.read < 500) return std::nullopt;
+        return 4000;
+    };
+    std::vector<std::pair<int, int>> shown; // records read, percent shown before the batch
+    report.onStep = [&](int read) { shown.emplace_back(read, progressWindow(ws)->percent()); };
+    std::optional<ui::ReportOutcome> outcome;
+    ui::runReport(*ws.opener, std::move(job), [&](const ui::ReportOutcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (qobject_cast<ui::ReportPreview*>(ws.opener->openChildScreen()))
+                ws.opener->openChildScreen()->finish(ui::result::Cancelled);
+            return outcome.has_value();
+        },
+        20000));
+    EXPECT_TRUE(outcome->completed);
+    ASSERT_EQ(shown.size(), 40u); // 25 records a batch
+    for (auto [read, percent] : shown) {
+        // Before a batch the window shows what the previous one left: 0 % while the total is
+        // unknown, then the records read over the total.
+        const int before = read - 25;
+        EXPECT_EQ(percent, before < 500 ? 0 : before * 100 / 4000) << read;
+    }
+}
