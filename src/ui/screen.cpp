@@ -109,8 +109,12 @@ void keepContentsWhole(QWidget* w) {
 void Screen::open() {
     opening_ = true;
     QPointer<Screen> self(this);
-    // Every window takes the theme and the screen font as it opens; its size follows below.
+    // Every window takes the theme and the screen font as it opens; a size it was designed with
+    // grows with the text, so that its lists keep their rows.
+    const int designedText = fontMetrics().height();
     dress();
+    if (testAttribute(Qt::WA_Resized) && fontMetrics().height() > designedText)
+        resize(size() * fontMetrics().height() / designedText);
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
     if (maximizedAtFirst_ && !state.stored) state.maximized = true;
