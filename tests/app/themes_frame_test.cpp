@@ -239,6 +239,11 @@ TEST(FrameTheme, Screenshots) {
         shoot(QString("theme_%1_form.png").arg(QString(theme).section('.', 0, 0)));
         form->finish(ui::result::Cancelled);
         browse->finish(ui::result::Cancelled);
+        frame->toolButton("TEMAS")->click();
+        ASSERT_TRUE(p.waitFor([&] { return frame->findChild<ui::Temas*>() != nullptr; }));
+        frame->findChild<ui::Temas*>()->frameWindow()->move(200, 120);
+        shoot(QString("theme_%1_temas.png").arg(QString(theme).section('.', 0, 0)));
+        frame->findChild<ui::Temas*>()->finish(ui::result::Cancelled);
         QTest::qWait(100);
         ASSERT_TRUE(p.closeFrame());
         message_box::screenFont() = {};
