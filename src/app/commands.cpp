@@ -9,19 +9,20 @@
 #include "data/settings_keys.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
-#include "screens/exporta_clientes.h"
 #include "screens/exclusao_lancamentos.h"
+#include "screens/exporta_clientes.h"
 #include "screens/fechamento.h"
-#include "screens/mass_deletion_run.h"
-#include "screens/report_runs.h"
 #include "screens/filtra_movimento.h"
+#include "screens/mass_deletion_run.h"
 #include "screens/registers.h"
+#include "screens/report_runs.h"
 #include "screens/seleciona_saldora.h"
 #include "screens/statement_run.h"
 #include "security/component.h"
 #include "security/troca_senha.h"
 #include "ui/fontes.h"
 #include "ui/meu_papel_parede.h"
+#include "ui/temas.h"
 
 #include <QApplication>
 #include <QPageSetupDialog>
@@ -38,7 +39,9 @@ void editCommand(const char* slot) {
     if (QWidget* w = QApplication::focusWidget()) QMetaObject::invokeMethod(w, slot);
 }
 
-void openHelpFile() { platform::openDocumentIn(".", "SALDORA.HLP"); }
+void openHelpFile() {
+    platform::openDocumentIn(".", "SALDORA.HLP");
+}
 
 void startPostings() {
     // No statement while postings are being entered in this copy of the program.
@@ -59,10 +62,9 @@ void startStatement() {
 }
 
 void startClosing() {
-    screens::Fechamento::setRun(
-        [](ui::Screen& window, int32_t data1, std::function<void()> done) {
-            screens::runClosing(window, data1, session().userName, std::move(done));
-        });
+    screens::Fechamento::setRun([](ui::Screen& window, int32_t data1, std::function<void()> done) {
+        screens::runClosing(window, data1, session().userName, std::move(done));
+    });
     (new screens::Fechamento)->open();
 }
 
@@ -76,9 +78,9 @@ void startDeletion(screens::ExclusaoLancamentos::Scope scope) {
     screens::ExclusaoLancamentos::setRun([](ui::Screen& window,
                                             screens::ExclusaoLancamentos::Scope scope,
                                             const Criteria& criteria, std::function<void()> done) {
-        const Command* c = command(scope == screens::ExclusaoLancamentos::Scope::AllClients
-                                       ? ScreenId::DeleteAll
-                                       : ScreenId::DeleteOne);
+        const Command* c =
+            command(scope == screens::ExclusaoLancamentos::Scope::AllClients ? ScreenId::DeleteAll
+                                                                             : ScreenId::DeleteOne);
         if (!screens().allowed(*c)) {
             security::ds_SecurityMessage("AccessRestricted");
             done();
@@ -110,9 +112,9 @@ constexpr uint32_t kCadastros = r::Access | r::Cadastros, kRelatorios = r::Acces
                    kExclusao = r::Access | r::Exclusao;
 namespace w = settings::window;
 
-// One of the nineteen menu styles: greyed until they are drawn.
-constexpr Command menuStyle(const char* text, const char* name) {
-    return {.level = 3, .text = text, .name = name};
+// One of the nineteen items of "&X-Estilos de Menu"; `choose` stores and draws its style.
+constexpr Command menuStyle(const char* text, const char* name, void (*choose)()) {
+    return {.level = 3, .text = text, .name = name, .start = choose};
 }
 
 // clang-format off
@@ -189,27 +191,48 @@ const Command kCommands[] = {
     {.kind = C::Separator, .level = 2},
     {.kind = C::Menu, .level = 2, .text = "&X-Estilos de Menu", .name = "MENUSTYLES",
      .tree = C::Line},
-    menuStyle("WindowsClassic", "MENUSTYLESWINDOWSCLASSIC"),
-    menuStyle("WindowsClassicLight", "MENUWINDOWSCLASSICLIGHT"),
-    menuStyle("WindowsClassicLightWhite", "WINDOWSCLASSICLIGHTWHITE"),
-    menuStyle("VistaBlack", "MENUSTYLESVISTABLACK"),
-    menuStyle("VistaAero", "MENUSTYLESVISTAAERO"),
-    menuStyle("VistaAeroWhite", "VISTAAEROWHITE"),
-    // In the tree, "Window2K" starts the calculator, as the menu style also does.
+    menuStyle("WindowsClassic", "MENUSTYLESWINDOWSCLASSIC",
+              [] { frame().chooseMenuStyle("WindowsClassic"); }),
+    menuStyle("WindowsClassicLight", "MENUWINDOWSCLASSICLIGHT",
+              [] { frame().chooseMenuStyle("WindowsClassicLight"); }),
+    menuStyle("WindowsClassicLightWhite", "WINDOWSCLASSICLIGHTWHITE",
+              [] { frame().chooseMenuStyle("WindowsClassicLightWhite"); }),
+    menuStyle("VistaBlack", "MENUSTYLESVISTABLACK",
+              [] { frame().chooseMenuStyle("VistaBlack"); }),
+    menuStyle("VistaAero", "MENUSTYLESVISTAAERO",
+              [] { frame().chooseMenuStyle("VistaAero"); }),
+    menuStyle("VistaAeroWhite", "VISTAAEROWHITE",
+              [] { frame().chooseMenuStyle("VistaAeroWhite"); }),
+    // "Window2K" also starts the calculator; in the tree it only starts the calculator.
     {.level = 3, .text = "Window2K", .name = "MENUSTYLESWINDOW2K", .tree = C::Line,
-     .treeStarts = S::Calculator},
-    menuStyle("Luna Blue", "LUNABLUE"),
-    menuStyle("Luna Blue Light", "MENUSTYLELUNABLUELIGHT"),
-    menuStyle("Luna Green", "MENUSTYLESLUNAGREEN"),
-    menuStyle("Luna Green Light", "MENUSTYLELUNAGREENLIGHT"),
-    menuStyle("Luna Silver", "MENUSTYLESLUNASILVER"),
-    menuStyle("XP Energy Blue", "MENUSTYLESXPENERGYBLUE"),
-    menuStyle("Vista Energy Blue", "MENUSTYLEVISTAENERGYBLUE"),
-    menuStyle("Energy Blue Light", "MENUSTYLEENERGYBLUELIGHT"),
-    menuStyle("Baby Blue", "MENUSTYLESBABYBLUE"),
-    menuStyle("Baby Blue White", "BABYBLUEWHITE"),
-    menuStyle("Base on Windows Theme", "MENUSTYLESAUTOMATIC"),
-    menuStyle("Base on Windows Theme No Bar", "MENUSTYLESAUTOMATICNOBAR"),
+     .treeStarts = S::Calculator, .start = [] {
+         frame().chooseMenuStyle("Windows2K");
+         platform::startCalculator();
+     }},
+    menuStyle("Luna Blue", "LUNABLUE",
+              [] { frame().chooseMenuStyle("XPLunaBlue"); }),
+    menuStyle("Luna Blue Light", "MENUSTYLELUNABLUELIGHT",
+              [] { frame().chooseMenuStyle("XPLunaBlueLight"); }),
+    menuStyle("Luna Green", "MENUSTYLESLUNAGREEN",
+              [] { frame().chooseMenuStyle("XPLunaGreen"); }),
+    menuStyle("Luna Green Light", "MENUSTYLELUNAGREENLIGHT",
+              [] { frame().chooseMenuStyle("XPLunaGreenLight"); }),
+    menuStyle("Luna Silver", "MENUSTYLESLUNASILVER",
+              [] { frame().chooseMenuStyle("XPLunaSilver"); }),
+    menuStyle("XP Energy Blue", "MENUSTYLESXPENERGYBLUE",
+              [] { frame().chooseMenuStyle("XPEnergyBlue"); }),
+    menuStyle("Vista Energy Blue", "MENUSTYLEVISTAENERGYBLUE",
+              [] { frame().chooseMenuStyle("VistaEnergyBlue"); }),
+    menuStyle("Energy Blue Light", "MENUSTYLEENERGYBLUELIGHT",
+              [] { frame().chooseMenuStyle("EnergyBlueLight"); }),
+    menuStyle("Baby Blue", "MENUSTYLESBABYBLUE",
+              [] { frame().chooseMenuStyle("BabyBlue"); }),
+    menuStyle("Baby Blue White", "BABYBLUEWHITE",
+              [] { frame().chooseMenuStyle("BabyBlueWhite"); }),
+    menuStyle("Base on Windows Theme", "MENUSTYLESAUTOMATIC",
+              [] { frame().chooseMenuStyle("AUTO"); }),
+    menuStyle("Base on Windows Theme No Bar", "MENUSTYLESAUTOMATICNOBAR",
+              [] { frame().chooseMenuStyle("AUTONOBAR"); }),
 
     {.kind = C::Menu, .level = 1, .text = "&E-Window", .name = "EWINDOW",
      .tip = "Create and Arrange windows", .tree = C::Line},
@@ -273,7 +296,8 @@ const Command kCommands[] = {
      .tip = "Orientação sobre o uso dos sistema", .styleIcon = QStyle::SP_DialogHelpButton,
      .tool = true, .start = openHelpFile},
     {.id = S::Themes, .procedure = w::temas.data(), .text = "Temas", .name = "TEMAS",
-     .tip = "Estilos", .icon = "temas.ico", .tool = true, .right = r::Access},
+     .tip = "Estilos", .icon = "temas.ico", .tool = true, .right = r::Access,
+     .start = [] { (new ui::Temas)->open(); }},
     {.id = S::Agenda, .text = "Agenda", .name = "AGENDA", .tip = "Agenda", .icon = "agenda.ico",
      .tool = true, .right = r::Access,
      .start = [] { platform::startProgramIn(".", "Agenda.exe "); }},

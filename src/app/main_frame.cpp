@@ -10,16 +10,19 @@
 #include "data/files.h"
 #include "data/globals.h"
 #include "data/ini.h"
+#include "data/message_service.h"
 #include "data/settings_keys.h"
-#include "messages/screen_font.h"
+#include "messages/window_theme.h"
 #include "platform/display_mode.h"
 #include "platform/programs.h"
 #include "screens/company_data.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "security/component.h"
+#include "ui/menu_styles.h"
 #include "ui/pictures.h"
 #include "ui/screen.h"
+#include "ui/temas.h"
 #include "ui/wallpaper.h"
 #include "ui/window_state.h"
 
@@ -63,8 +66,8 @@ Workspace::Workspace(QWidget* parent) : QMdiArea(parent) {
     setWallpaper({});
 }
 
-void Workspace::setWallpaper(const std::string& chosen) {
-    ui::Wallpaper w = ui::wallpaperFor(chosen);
+void Workspace::setWallpaper(const std::string& chosen, const std::string& themePicture) {
+    ui::Wallpaper w = ui::wallpaperFor(chosen, themePicture);
     wallpaper_ = w.picture;
     tiled_ = w.tiled;
     fillBackground();
@@ -118,15 +121,20 @@ void Workspace::paintEvent(QPaintEvent* event) {
     QFont sub("Verdana", 20);
     int y = viewport()->height() / 3;
     drawText(QString::fromUtf8(version::kTitle), title, y);
-    drawText(QString::fromStdString(backgroundVersion()), sub, y + QFontMetrics(title).height() + 8);
+    drawText(QString::fromStdString(backgroundVersion()), sub,
+             y + QFontMetrics(title).height() + 8);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The login loop
 
-MainFrame* MainFrame::current() { return gFrame; }
+MainFrame* MainFrame::current() {
+    return gFrame;
+}
 
-void MainFrame::run(std::function<void()> ended) { loginAttempt(1, std::move(ended)); }
+void MainFrame::run(std::function<void()> ended) {
+    loginAttempt(1, std::move(ended));
+}
 
 void MainFrame::loginAttempt(int attempt, std::function<void()> ended) {
     SplashLogin::run([attempt, ended] {
@@ -142,8 +150,10 @@ void MainFrame::loginAttempt(int attempt, std::function<void()> ended) {
             return;
         }
         g.password.clear();
-        if (attempt < 3) loginAttempt(attempt + 1, ended);
-        else ended();
+        if (attempt < 3)
+            loginAttempt(attempt + 1, ended);
+        else
+            ended();
     });
 }
 
@@ -185,9 +195,10 @@ MainFrame::~MainFrame() {
 
 void MainFrame::open() {
     OpenDataFile(dataFiles().usuario);
-    auto& font = message_box::screenFont();
-    message_box::loadScreenFont(font);
-    message_box::applyScreenFont(*this, font);
+    // The theme stays off for the run unless saldora.INI switched it on ("Estilo" blank reads 0).
+    if (ini::readNumber(settings::saldora_ini::file, settings::saldora_ini::estilo.section,
+                        settings::saldora_ini::estilo.key, 0) == 0)
+        message_box::windowTheme().enabled = false;
 
     setWindowTitle(QString::fromStdString(caption()));
     setWindowIcon(ui::programIcon("kvelt.ico"));
@@ -195,9 +206,11 @@ void MainFrame::open() {
     buildMenus();
     buildToolbar();
 
+    menuStyle_ = ui::readMenuTheme();
+    applyMenuStyle();
     // The wallpaper is chosen once, as the frame opens; a new choice shows at the next start.
     globals().meuPapelParede = ui::readWallpaper();
-    workspace_->setWallpaper(globals().meuPapelParede);
+    applyTheme();
 
     // No close command: only the exit item and the notification-area menu close the frame.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -230,8 +243,8 @@ void MainFrame::open() {
     refreshRights();
     refreshNavigation();
     // The quick-access window opens with the frame, once the frame's window stands.
-    QMetaObject::invokeMethod(this, [] { screens().start(ScreenId::QuickAccess); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [] { screens().start(ScreenId::QuickAccess); }, Qt::QueuedConnection);
 }
 
 void MainFrame::run(const Command& c) {
@@ -284,15 +297,19 @@ void MainFrame::buildToolbar() {
     };
     const Nav nav[] = {
         {ui::nav::Top, "TBARBRWTOP", "Vá para a Primeira Página", QStyle::SP_MediaSkipBackward},
-        {ui::nav::PageUp, "TBARBRWPAGEUP", "Vá para a Página Anterior", QStyle::SP_MediaSeekBackward},
+        {ui::nav::PageUp, "TBARBRWPAGEUP", "Vá para a Página Anterior",
+         QStyle::SP_MediaSeekBackward},
         {ui::nav::Up, "TBARBRWUP", "Vá para o Registro Anterior", QStyle::SP_ArrowUp},
-        {ui::nav::Locate, "TBARBRWLOCATE", "Localize o Registro", QStyle::SP_FileDialogContentsView},
+        {ui::nav::Locate, "TBARBRWLOCATE", "Localize o Registro",
+         QStyle::SP_FileDialogContentsView},
         {ui::nav::Down, "TBARBRWDOWN", "Vá para o Próximo Registro", QStyle::SP_ArrowDown},
-        {ui::nav::PageDown, "TBARBRWPAGEDOWN", "Vá para a Próxima Página", QStyle::SP_MediaSeekForward},
+        {ui::nav::PageDown, "TBARBRWPAGEDOWN", "Vá para a Próxima Página",
+         QStyle::SP_MediaSeekForward},
         {ui::nav::Bottom, "TBARBRWBOTTOM", "Vá para a Última Página", QStyle::SP_MediaSkipForward},
         {ui::nav::Select, "TBARBRWSELECT", "Selecione este Registro", QStyle::SP_DialogApplyButton},
         {ui::nav::Insert, "TBARBRWINSERT", "Inclua um Novo Registro    ", QStyle::SP_FileIcon},
-        {ui::nav::Change, "TBARBRWCHANGE", "Recupere este Registro", QStyle::SP_FileDialogDetailedView},
+        {ui::nav::Change, "TBARBRWCHANGE", "Recupere este Registro",
+         QStyle::SP_FileDialogDetailedView},
         {ui::nav::Delete, "TBARBRWDELETE", "Exclua este Registro", QStyle::SP_TrashIcon},
         {ui::nav::History, "TBARBRWHISTORY", "Valor Anterior", QStyle::SP_BrowserReload},
         {ui::nav::Help, "TBARBRWHELP", "Ajuda", QStyle::SP_DialogHelpButton},
@@ -409,22 +426,53 @@ void MainFrame::refreshTools() {
 
 bool MainFrame::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) refreshRights(); // rights changed meanwhile count
+    if (e->type() == ui::kThemeRefresh) {
+        applyTheme();
+        return true;
+    }
     return QMainWindow::event(e);
 }
 
+void MainFrame::applyTheme() {
+    message_box::dressWindow(*this);
+    for (ui::Screen* s : findChildren<ui::Screen*>())
+        if (!s->isFinished()) s->dress();
+    const auto* theme = message_box::windowTheme().current();
+    workspace_->setWallpaper(globals().meuPapelParede, theme ? theme->wallpaper : std::string());
+}
+
+void MainFrame::applyMenuStyle() {
+    menuBar()->setStyleSheet(ui::menuStyleSheet(menuStyle_, QApplication::palette()));
+    menuBar()->update();
+}
+
+void MainFrame::chooseMenuStyle(std::string_view name) {
+    menuStyle_ = name;
+    if (Status s = ui::saveMenuTheme(name); !s.ok())
+        messages().show(Message::withButtons("O estilo do menu não pôde ser gravado em "
+                                             "MENUTHEME.INI:|" +
+                                                 s.error().text,
+                                             "Aviso", Icon::Exclamation, button::Ok));
+    applyMenuStyle();
+    update();
+}
+
 void MainFrame::changeLogin() {
-    security::ds_ChangeLoginEx(session().handle, "", "", 0, 0, 0, 0, [this](bool changed) {
-        if (!changed) return;
-        if (!(security::ds_Allowed(session().handle, "Main", 0) & main_right::Access)) {
-            security::ds_SecurityMessage("AccessRestricted");
-            session().exitCode = 2;
-            exitProgram();
-            return;
-        }
-        session().userName = security::ds_CurrentName(session().handle);
-        refreshRights();
-        update();
-    }, this);
+    security::ds_ChangeLoginEx(
+        session().handle, "", "", 0, 0, 0, 0,
+        [this](bool changed) {
+            if (!changed) return;
+            if (!(security::ds_Allowed(session().handle, "Main", 0) & main_right::Access)) {
+                security::ds_SecurityMessage("AccessRestricted");
+                session().exitCode = 2;
+                exitProgram();
+                return;
+            }
+            session().userName = security::ds_CurrentName(session().handle);
+            refreshRights();
+            update();
+        },
+        this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +518,9 @@ void MainFrame::finishClosing(bool backupRequested) {
     if (ended) QMetaObject::invokeMethod(qApp, ended, Qt::QueuedConnection);
 }
 
-QAction* MainFrame::action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainFrame::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 QToolButton* MainFrame::toolButton(const QString& name) const {
     return findChild<QToolButton*>(name);
 }

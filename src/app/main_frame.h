@@ -28,8 +28,8 @@ class Workspace : public QMdiArea {
     Q_OBJECT
   public:
     explicit Workspace(QWidget* parent = nullptr);
-    // The chosen picture's path; empty for none.
-    void setWallpaper(const std::string& chosen);
+    // The chosen picture's path and the theme's picture; empty for none.
+    void setWallpaper(const std::string& chosen, const std::string& themePicture = {});
     // Whether the picture shown is tiled (the program's own) rather than the user's.
     bool wallpaperTiled() const { return tiled_; }
     const QPixmap& wallpaper() const { return wallpaper_; }
@@ -67,6 +67,10 @@ class MainFrame : public QMainWindow {
     void refreshNavigation();
     // "&3-Altera Login": another user logs in in place of this one.
     void changeLogin();
+    // An item of "&X-Estilos de Menu": the style stored in MENUTHEME.INI and drawn at once.
+    void chooseMenuStyle(std::string_view name);
+    // The style the menu bar is drawn in.
+    const std::string& menuStyle() const { return menuStyle_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,9 @@ class MainFrame : public QMainWindow {
     // frame's.
     void editRights();
     void finishClosing(bool backupRequested);
+    void applyMenuStyle();
+    // The window theme as it stands now, on the frame, its open screens and its wallpaper.
+    void applyTheme();
 
     std::function<void()> ended_;
     Workspace* workspace_;
@@ -99,6 +106,7 @@ class MainFrame : public QMainWindow {
     std::vector<std::pair<const Command*, QToolButton*>> tools_;
     std::map<int, QToolButton*> navigation_;
     bool closing_ = false, closed_ = false;
+    std::string menuStyle_;
 };
 
 } // namespace saldora::app

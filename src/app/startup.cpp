@@ -17,6 +17,7 @@
 #include "messages/hook_switches.h"
 #include "messages/message_boxes.h"
 #include "messages/toolkit_translation.h"
+#include "messages/window_theme.h"
 #include "platform/single_instance.h"
 #include "security/component.h"
 #include "security/security_files.h"
@@ -87,8 +88,8 @@ bool applyDataFolder() {
     }
     security::setDataFolder(manager.dataFolder());
     if (gRun->boxes)
-        gRun->boxes->setMessageFiles(message_box::messageFilesIn(
-            manager.dataFolderWithSlash(), "Messages", "MesContr"));
+        gRun->boxes->setMessageFiles(
+            message_box::messageFilesIn(manager.dataFolderWithSlash(), "Messages", "MesContr"));
     return true;
 }
 
@@ -111,7 +112,9 @@ void afterFrame() {
     finalSteps();
 }
 
-void runFrame() { MainFrame::run(afterFrame); }
+void runFrame() {
+    MainFrame::run(afterFrame);
+}
 
 void chosen() {
     if (!applyDataFolder()) return;
@@ -146,6 +149,8 @@ void startProgram(StartupOptions options) {
     auto& manager = dataPathManager();
     manager.init(true, run.options.programPath);
     registerDataFiles();
+    // The window theme of ESTILOS.INI, beside the program folder, dresses the login already.
+    message_box::startWindowTheme(message_box::windowTheme());
     // F12 and Ctrl+F12 in every window, over the help file of the program folder.
     ui::installPopupHelp(file_names::resolveIn(manager.startFolder(), ui::help::FileName));
 

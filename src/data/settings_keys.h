@@ -130,7 +130,10 @@ inline constexpr Setting haltHook{"0", "HaltHook", "1"};
 } // namespace hooks
 
 // ---- Window styles and menu theme -------------------------------------------------------------
+// ESTILOS.INI lives in the styles folder beside the program folder, with the ".Sty" files.
 namespace estilos {
+inline constexpr std::string_view folder = "../ESTILOS";
+inline constexpr std::string_view fileName = "ESTILOS.INI";
 inline constexpr std::string_view file = "../ESTILOS/ESTILOS.INI";
 inline constexpr Setting theme{"kvelt", "Theme", "*.Sty"};
 inline constexpr Setting enabled{"kvelt", "Enabled", "1"}; // 0 switches window styles off

@@ -2,6 +2,7 @@
 
 #include "messages/message_icons.h"
 #include "messages/screen_font.h"
+#include "messages/window_theme.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -64,6 +65,7 @@ NeatMessage::NeatMessage(Content content, QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowTitle(QString::fromStdString(content_.caption.empty() ? std::string(defaultCaption)
                                                                    : content_.caption));
+    applyWindowTheme(*this, windowTheme());
     if (content_.screenFont) applyScreenFont(*this, *content_.screenFont);
     if (content_.useColor) {
         QPalette p = palette();

@@ -1,6 +1,7 @@
 #include "security/appearance.h"
 
 #include "data/file_names.h"
+#include "messages/window_theme.h"
 #include "security/security.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ void dress(QWidget& window, const QString& title) {
         QIcon icon = programPicture(a.logo);
         if (!icon.isNull()) window.setWindowIcon(icon);
     }
+    message_box::applyWindowTheme(window, message_box::windowTheme());
     message_box::applyScreenFont(window, a.font);
 }
 

@@ -2,6 +2,7 @@
 
 #include "messages/enter_as_tab.h"
 #include "messages/screen_font.h"
+#include "messages/window_theme.h"
 #include "security/appearance.h"
 #include "security/component.h"
 
@@ -43,7 +44,7 @@ TrocaSenha::TrocaSenha(Handle handle, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Troca de Senha");
     setFont(QFont("MS Sans Serif", 8));
-    message_box::applyScreenFont(*this, message_box::screenFont());
+    message_box::dressWindow(*this);
 
     auto* form = new QFormLayout;
     auto entry = [&](const char* name, const char* prompt) {

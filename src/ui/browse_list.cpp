@@ -196,6 +196,7 @@ void BrowseList::setColumns(std::vector<BrowseColumn> columns) {
     columns_ = std::move(columns);
     model_->setColumns(columns_);
     const auto units = message_box::DialogUnits::of(view_->font());
+    columnUnit_ = units.baseX;
     for (size_t i = 0; i < columns_.size(); ++i)
         view_->setColumnWidth(static_cast<int>(i), units.x(columns_[i].width));
 }
@@ -524,6 +525,16 @@ void BrowseList::scrollBarAction(int action) {
 }
 
 bool BrowseList::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == view_ && e->type() == QEvent::FontChange && columnUnit_ > 0) {
+        // A larger or smaller screen font: the columns grow or shrink with their text, the
+        // widths the user gave them kept in proportion.
+        const int unit = message_box::DialogUnits::of(view_->font()).baseX;
+        if (unit > 0 && unit != columnUnit_)
+            for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+                view_->setColumnWidth(i, view_->columnWidth(i) * unit / columnUnit_);
+        columnUnit_ = unit;
+        return false;
+    }
     if (watched == view_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;

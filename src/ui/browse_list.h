@@ -96,6 +96,8 @@ class BrowseList : public QWidget {
     void updateScrollBar();
     void scrollBarAction(int action);
 
+    // The width of a dialog unit in the list's font when the columns were last sized.
+    int columnUnit_ = 0;
     store::Database* db_ = nullptr;
     const store::Table* table_ = nullptr;
     const store::Key* key_ = nullptr;

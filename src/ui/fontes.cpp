@@ -3,11 +3,11 @@
 #include "data/message_service.h"
 #include "data/settings_keys.h"
 #include "messages/screen_font.h"
+#include "ui/button_row.h"
 #include "ui/pictures.h"
 
 #include <QFontDialog>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,18 +44,7 @@ Fontes::Fontes() : Screen(std::string(settings::window::fontes)) {
     inner->addWidget(toggle_);
 
     // OK only completes the window; nothing is left to confirm.
-    auto* ok = makeButton(this, "OKBUTTON", "OK");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { finish(result::Completed); });
-    auto* cancel = makeButton(this, "CANCEL", "Cancela");
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(result::Cancelled); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layOutOkCancel(this, panel, [this] { finish(result::Completed); });
 
     // The settings are read here already, for the button's text; open() applies the font.
     message_box::loadScreenFont(message_box::screenFont());

@@ -4,6 +4,7 @@
 #include "data/message_service.h"
 #include "data/settings_keys.h"
 #include "ui/auto_entry.h"
+#include "ui/button_row.h"
 #include "ui/pictures.h"
 #include "ui/wallpaper.h"
 
@@ -68,18 +69,7 @@ MeuPapelParede::MeuPapelParede() : Screen(kProcedure) {
                             "opção abaixo."));
     inner->addWidget(previous_);
 
-    auto* ok = makeButton(this, "OKBUTTON", "OK");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { confirm(); });
-    auto* cancel = makeButton(this, "CANCEL", "Cancela");
-    connect(cancel, &QPushButton::clicked, this, [this] { finish(result::Cancelled); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layOutOkCancel(this, panel, [this] { confirm(); });
 
     auto_entry::attach(path_, kProcedure);
 }

@@ -2,6 +2,7 @@
 
 #include "messages/enter_as_tab.h"
 #include "messages/screen_font.h"
+#include "messages/window_theme.h"
 #include "ui/window_state.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,17 @@ bool Screen::enterAsTab() const {
     return keys::enterAsTab();
 }
 
+void Screen::dress() {
+    // Inside the workspace the frame window takes the colours, and the screen the font.
+    const auto& theme = message_box::windowTheme();
+    message_box::applyWindowTheme(
+        *this, theme, subWindow_ ? message_box::Part::FontOnly : message_box::Part::Whole);
+    if (subWindow_) message_box::applyWindowTheme(*subWindow_, theme);
+    auto& font = message_box::screenFont();
+    message_box::loadScreenFont(font);
+    message_box::applyScreenFont(*this, font);
+}
+
 QWidget* Screen::frameWindow() const {
     return subWindow_ ? static_cast<QWidget*>(subWindow_) : const_cast<Screen*>(this);
 }
@@ -107,15 +119,18 @@ void keepContentsWhole(QWidget* w) {
 void Screen::open() {
     opening_ = true;
     QPointer<Screen> self(this);
-    // Every window takes the screen font as it opens (read once per run); its size follows below.
-    auto& font = message_box::screenFont();
-    message_box::loadScreenFont(font);
-    message_box::applyScreenFont(*this, font);
+    // Every window takes the theme and the screen font as it opens; a size it was designed with
+    // grows with the text, so that its lists keep their rows.
+    const int designedText = fontMetrics().height();
+    dress();
+    if (testAttribute(Qt::WA_Resized) && fontMetrics().height() > designedText)
+        resize(size() * fontMetrics().height() / designedText);
     qApp->installEventFilter(this);
     WindowState state = readWindowState(procedure_);
     if (maximizedAtFirst_ && !state.stored) state.maximized = true;
     if (QMdiArea* area = ownWindow_ ? nullptr : workspace()) {
         subWindow_ = area->addSubWindow(this);
+        dress();
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w == subWindow_ && !finished_) becameActive();
         });

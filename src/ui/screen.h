@@ -63,6 +63,8 @@ class Screen : public QWidget {
 
     // Shows the screen in the workspace (or as a top-level window), in its stored state.
     void open();
+    // Takes the current theme and screen font again (open() does it first).
+    void dress();
     // Opens `child` modal to this screen; `done` runs with the child's result when it finishes.
     void openChild(Screen* child, std::function<void(int)> done = {});
     // Ends the screen with a result; its opener's continuation runs.

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's wallpaper: the picture the user chose (GLO:MeuPapelParede, kept in WALLPAPER.INI),
-// shown filling the frame's workspace; without one, or when it cannot be read, the program's
-// "TelaDeFundo.jpg", tiled. The choice is read when the frame opens and stays for the run.
+// shown filling the frame's workspace; without one, or when it cannot be read, the picture of the
+// theme in force, filling it too; else the program's "TelaDeFundo.jpg", tiled. The user's choice
+// is read when the frame opens and stays for the run.
 #include "data/result.h"
 #include "data/settings_keys.h"
 
@@ -22,7 +23,7 @@ struct Wallpaper {
     bool tiled = true;
 };
 
-// The picture the frame shows for the chosen path (empty: none chosen).
-Wallpaper wallpaperFor(const std::string& chosen);
+// The picture the frame shows for the chosen path and the theme's picture (empty: none).
+Wallpaper wallpaperFor(const std::string& chosen, const std::string& themePicture = {});
 
 } // namespace saldora::ui

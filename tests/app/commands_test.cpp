@@ -296,11 +296,11 @@ TEST(Commands, TheFramesMenusToolbarAndTreeAreBuiltFromTheTable) {
     expectEverywhere(byName("CRELATORIOS0RELACAODEFILIAIS"), true);
     expectEverywhere(byName("1EXCLUSAODOSLANCAMENTOS0GERAL"), true);
     expectEverywhere(byName("CRELATORIOS3SALDORA"), true);
-    expectEverywhere(byName("MENUSTYLESVISTABLACK"), false);
+    expectEverywhere(byName("MENUSTYLESVISTABLACK"), true);
     expectEverywhere(byName("ROTINAPRINCIPAL"), true);
-    expectEverywhere(byName("TEMAS"), false);
+    expectEverywhere(byName("TEMAS"), true);
     EXPECT_TRUE(shown(byName("MENUSTYLESWINDOW2K")).tree.value_or(false)); // the calculator
-    EXPECT_FALSE(shown(byName("MENUSTYLESWINDOW2K")).menu.value_or(true)); // the menu style
+    EXPECT_TRUE(shown(byName("MENUSTYLESWINDOW2K")).menu.value_or(false)); // the menu style
     ASSERT_TRUE(p.closeFrame());
 }
 

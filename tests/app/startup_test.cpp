@@ -24,10 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QMenu>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -99,12 +99,13 @@ TEST(Startup, WrongPasswordsGiveThreeInvalidsAndOneDenialPerWindowInAtMostThreeW
     p.preserved("./DADOS", 1);
     p.start();
     int windows = 0;
-    while (windows <= 3 &&
-           p.waitFor([&] { return p.exitCode || p.window<app::SplashLogin>() != nullptr; }) &&
-           !p.exitCode) {
+    while (windows <= 3 && p.waitFor([&] {
+        return p.exitCode || p.window<app::SplashLogin>() != nullptr;
+    }) && !p.exitCode) {
         ++windows;
         auto* w = p.window<app::SplashLogin>();
-        for (int i = 0; i < 4 && p.window<app::SplashLogin>() == w; ++i) p.login("ZUK", "errada");
+        for (int i = 0; i < 4 && p.window<app::SplashLogin>() == w; ++i)
+            p.login("ZUK", "errada");
         ASSERT_TRUE(p.waitFor([&] { return p.window<app::SplashLogin>() != w; }));
     }
     ASSERT_TRUE(p.exitCode.has_value());
@@ -185,11 +186,11 @@ TEST(Startup, TheFrameOpensForTheFirstUserAndItsClosingWritesTheSettingsFiles) {
     app::MainFrame* frame = app::MainFrame::current();
     EXPECT_EQ(frame->windowTitle(), "Saldora  Versão  11.0010.01 Compilação 551  22/11/2023");
     EXPECT_EQ(app::session().userName, "Vexa");
-    // The quick-access window opens with the frame; screens still to come are disabled.
+    // The quick-access window opens with the frame; its commands are enabled.
     ASSERT_TRUE(p.waitFor([] { return app::AcessoRapido::openWindow() != nullptr; }));
     EXPECT_TRUE(frame->action("ACADASTROS2CONTAS")->isEnabled());
     EXPECT_TRUE(frame->action("ACADASTROS4FECHAMENTO")->isEnabled());
-    EXPECT_FALSE(frame->action("MENUSTYLESVISTABLACK")->isEnabled());
+    EXPECT_TRUE(frame->action("MENUSTYLESVISTABLACK")->isEnabled());
     EXPECT_TRUE(frame->action("SOBREOSISTEMA")->isEnabled());
     EXPECT_FALSE(frame->toolButton("TBARBRWTOP")->isEnabled());
     EXPECT_TRUE(frame->toolButton("BSETUP")->isEnabled());
@@ -382,7 +383,8 @@ TEST(Startup, MovimentoOpensThePostingCriteriaAndHoldsTheStatementWhileTheyStand
     // The posting browse takes the frame's navigation and holds its other tools.
     criteria->findChild<QLineEdit*>("Cliente1")->setText("ALFA");
     criteria->findChild<QPushButton*>("OkButton")->click();
-    ASSERT_TRUE(p.waitFor([&] { return frame->findChild<screens::PesquisaMovimento*>() != nullptr; }));
+    ASSERT_TRUE(
+        p.waitFor([&] { return frame->findChild<screens::PesquisaMovimento*>() != nullptr; }));
     auto* browse = frame->findChild<screens::PesquisaMovimento*>();
     ASSERT_TRUE(p.waitFor([&] { return frame->toolButton("TBARBRWINSERT")->isEnabled(); }));
     EXPECT_FALSE(frame->toolButton("BSETUP")->isEnabled());

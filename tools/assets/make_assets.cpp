@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -103,12 +104,14 @@ QImage banner() {
     g.setColorAt(1, QColor(0, 140, 190));
     p.fillRect(img.rect(), g);
     p.setPen(QColor(255, 255, 255, 60));
-    for (int x = -110; x < 360; x += 14) p.drawLine(x, 110, x + 110, 0);
+    for (int x = -110; x < 360; x += 14)
+        p.drawLine(x, 110, x + 110, 0);
     p.setPen(Qt::white);
     p.setFont(QFont("DejaVu Sans", 30, QFont::Bold));
     p.drawText(QRect(0, 10, 360, 60), Qt::AlignCenter, "Saldora");
     p.setFont(QFont("DejaVu Sans", 10));
-    p.drawText(QRect(0, 70, 360, 30), Qt::AlignCenter, QString::fromUtf8("Conta corrente de clientes e filiais"));
+    p.drawText(QRect(0, 70, 360, 30), Qt::AlignCenter,
+               QString::fromUtf8("Conta corrente de clientes e filiais"));
     return img;
 }
 
@@ -141,6 +144,32 @@ QImage background() {
     return img;
 }
 
+// The themes' wallpapers: a wide picture each, shown filling the frame's workspace.
+QImage themeWallpaper(QColor top, QColor bottom, QColor wave, int waves) {
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, img.height());
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    p.fillRect(img.rect(), sky);
+    // Soft bands across the lower half, each a little lighter than the last.
+    for (int i = 0; i < waves; ++i) {
+        QPainterPath band;
+        const double base = img.height() * (0.55 + 0.09 * i);
+        band.moveTo(0, base);
+        for (int x = 0; x <= img.width(); x += 40)
+            band.lineTo(x, base + 28 * std::sin((x / 260.0) + i * 1.3));
+        band.lineTo(img.width(), img.height());
+        band.lineTo(0, img.height());
+        band.closeSubpath();
+        QColor c = wave;
+        c.setAlpha(70 + 25 * i);
+        p.fillPath(band, c);
+    }
+    return img;
+}
+
 QImage sinking() {
     QImage img(120, 120, QImage::Format_RGB32);
     QPainter p(&img);
@@ -157,7 +186,8 @@ QImage sinking() {
     p.drawLine(50, 60, 58, 25);
     p.fillRect(QRect(0, 82, 120, 38), QColor(20, 90, 160, 220));
     p.setPen(QPen(QColor(255, 255, 255), 2));
-    for (int x = 0; x < 120; x += 20) p.drawArc(x, 78, 20, 10, 0, 180 * 16);
+    for (int x = 0; x < 120; x += 20)
+        p.drawArc(x, 78, 20, 10, 0, 180 * 16);
     return img;
 }
 
@@ -217,7 +247,8 @@ QImage launcherBackground() {
     sky.setColorAt(1, QColor(10, 40, 78));
     p.fillRect(img.rect(), sky);
     p.setPen(QPen(QColor(255, 255, 255, 14), 1)); // the ledger's ruling
-    for (int y = 12; y < h; y += 18) p.drawLine(0, y, w, y);
+    for (int y = 12; y < h; y += 18)
+        p.drawLine(0, y, w, y);
     p.setPen(QPen(QColor(255, 120, 110, 30), 1));
     p.drawLine(242, 0, 242, h);
     for (int i = 0; i < 3; ++i) { // waves across the foot
@@ -347,10 +378,14 @@ int main(int argc, char** argv) {
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(".");
-    struct Icon { const char* name; QColor colour; const char* glyph; };
+    struct Icon {
+        const char* name;
+        QColor colour;
+        const char* glyph;
+    };
     const Icon icons[] = {
-        {"kvelt.ico", QColor(0, 90, 170), "S"},      {"saldora.ico", QColor(0, 120, 80), "S"},
-        {"ok.ico", QColor(0, 140, 60), "✓"},         {"cancela.ico", QColor(190, 30, 30), "✗"},
+        {"kvelt.ico", QColor(0, 90, 170), "S"},       {"saldora.ico", QColor(0, 120, 80), "S"},
+        {"ok.ico", QColor(0, 140, 60), "✓"},          {"cancela.ico", QColor(190, 30, 30), "✗"},
         {"Ajuda.ico", QColor(30, 90, 200), "?"},      {"Users.ico", QColor(120, 70, 160), "☺"},
         {"EditCut.ico", QColor(90, 90, 90), "✂"},     {"EditCopy.ico", QColor(90, 90, 90), "⎘"},
         {"EditPaste.ico", QColor(90, 90, 90), "▤"},   {"print1.ico", QColor(60, 60, 60), "⎙"},
@@ -362,7 +397,7 @@ int main(int argc, char** argv) {
         {"agenda.ico", QColor(180, 100, 20), "▦"},    {"fontes.ico", QColor(60, 60, 140), "A"},
         {"acesso.ico", QColor(0, 120, 120), "☰"},     {"setup.ico", QColor(90, 90, 90), "⚙"},
         {"CRDFLE12.ICO", QColor(0, 110, 190), "+"},   {"ERASE02.ICO", QColor(200, 140, 0), "✎"},
-        {"TRASH01.ICO", QColor(190, 30, 30), "✕"},     {"DOORWAY.ICO", QColor(110, 110, 110), "⏏"},
+        {"TRASH01.ICO", QColor(190, 30, 30), "✕"},    {"DOORWAY.ICO", QColor(110, 110, 110), "⏏"},
     };
     bool ok = true;
     for (const auto& i : icons)
@@ -383,6 +418,14 @@ int main(int argc, char** argv) {
     images.mkpath(".");
     ok &= writeGif(headset(), images.filePath("suporte.gif"));
     ok &= writeGif(updates(), folder.filePath("Atualizacoes.gif"));
+    QDir styles(folder.filePath("../ESTILOS"));
+    styles.mkpath(".");
+    ok &= themeWallpaper(QColor(120, 180, 230), QColor(20, 70, 130), QColor(30, 110, 180), 3)
+              .save(styles.filePath("oceano.jpg"), "JPG", 88);
+    ok &= themeWallpaper(QColor(58, 62, 70), QColor(22, 24, 28), QColor(217, 146, 46), 2)
+              .save(styles.filePath("grafite.jpg"), "JPG", 88);
+    ok &= themeWallpaper(QColor(200, 225, 180), QColor(60, 110, 50), QColor(40, 90, 35), 3)
+              .save(styles.filePath("floresta.jpg"), "JPG", 88);
     if (!ok) std::fprintf(stderr, "make_assets: não foi possível gravar todas as figuras\n");
     return ok ? 0 : 1;
 }
