@@ -2,6 +2,7 @@
 // command line for scheduled backups.
 #include "copier/backup_archive.h"
 #include "copier/copier_settings.h"
+#include "copier/restore.h"
 
 #include <filesystem>
 #include <iostream>
@@ -18,7 +19,8 @@ constexpr int kOk = 0, kFailure = 1, kUsage = 2;
 
 int usage() {
     std::cerr << "uso: duplix --backup [--destino PASTA] [--manter N] [--dados PASTA]\n"
-                 "     duplix --verificar ARQUIVO.zip\n";
+                 "     duplix --verificar ARQUIVO.zip\n"
+                 "     duplix --restaurar ARQUIVO.zip [--dados PASTA]\n";
     return kUsage;
 }
 
@@ -70,6 +72,17 @@ int verify(const std::string& archive) {
     return kOk;
 }
 
+int restore(const std::string& archive, const std::string& dataFolder) {
+    auto restored = copier::restoreArchive(archive, dataFolder);
+    if (!restored) {
+        std::cerr << restored.error().text << "\n";
+        return kFailure;
+    }
+    std::cout << "Backup de " << restored->manifest.createdAt << " restaurado em " << dataFolder
+              << "; os arquivos anteriores estão em " << restored->aside << "\n";
+    return kOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +90,15 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     const std::string folder = programFolder(argv[0]);
     auto settings = copier::readCopierSettings(folder);
+    // A restore cut short is undone first, whatever was asked.
+    if (auto undone = copier::finishInterruptedRestores(settings.dataFolder); !undone)
+        std::cerr << undone.error().text << "\n";
+    else if (*undone > 0)
+        std::cout << "Uma restauração interrompida foi desfeita em " << settings.dataFolder << "\n";
     if (args[0] == "--verificar" && args.size() == 2) return verify(args[1]);
+    if (args[0] == "--restaurar" &&
+        (args.size() == 2 || (args.size() == 4 && args[2] == "--dados")))
+        return restore(args[1], args.size() == 4 ? args[3] : settings.dataFolder);
     if (args[0] != "--backup") return usage();
     std::string destination;
     int keep = 0;

@@ -1,0 +1,245 @@
+#include "copier/restore.h"
+
+#include "data/file_names.h"
+#include "security/security.h"
+#include "security/security_files.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+namespace saldora::copier {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kMarker = "RESTAURACAO.TXT";
+constexpr const char* kRunning = "em andamento";
+constexpr const char* kDone = "concluida";
+constexpr const char* kUndone = "desfeita";
+
+Error failure(const std::string& text) {
+    return Error{0, text};
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The marker of a restore: its state on the first line, then the names of the files moved aside.
+bool writeMarker(const fs::path& aside, const std::string& state,
+                 const std::vector<std::string>& names) {
+    const fs::path marker = aside / kMarker, next = aside / (std::string(kMarker) + ".novo");
+    {
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out << state << "\n";
+        for (const auto& n : names)
+            out << n << "\n";
+        if (!out) return false;
+    }
+    const int fd = ::open(next.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    std::error_code ec;
+    fs::rename(next, marker, ec);
+    syncFolder(aside);
+    return !ec;
+}
+
+std::pair<std::string, std::vector<std::string>> readMarker(const fs::path& aside) {
+    std::ifstream in(aside / kMarker);
+    std::string state, name;
+    std::getline(in, state);
+    std::vector<std::string> names;
+    while (std::getline(in, name))
+        if (!name.empty()) names.push_back(name);
+    return {state, names};
+}
+
+std::string stamp() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::string asidePrefix(const fs::path& dataFolder) {
+    return dataFolder.filename().string() + "_antes_da_restauracao_";
+}
+
+// Moves every named file of `from` into `to`, replacing what `to` holds under that name.
+bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to) {
+    bool ok = true;
+    for (const auto& n : names) {
+        std::error_code ec;
+        if (!fs::exists(from / n, ec)) continue;
+        fs::rename(from / n, to / n, ec);
+        ok = ok && !ec;
+    }
+    syncFolder(to);
+    return ok;
+}
+
+// Undoes a restore at any point: a file the folder holds under a name the restore did not move
+// aside came from the archive and goes; every moved-aside file goes back over whatever holds its
+// name, and one not moved aside yet has never left.
+bool undo(const fs::path& dataFolder, const fs::path& aside,
+          const std::vector<std::string>& names) {
+    std::error_code ec;
+    for (const auto* layout : backedUpLayouts()) {
+        const fs::path path = file_names::resolveIn(
+            dataFolder.string(), store::withDefaultExtension(layout->physicalName));
+        const std::string name = path.filename().string();
+        const bool movedAside = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return strcasecmp(n.c_str(), name.c_str()) == 0;
+        });
+        if (!movedAside && fs::exists(path, ec)) fs::remove(path, ec);
+    }
+    return moveAll(names, aside, dataFolder) && writeMarker(aside, kUndone, names);
+}
+
+fs::path folderPath(const std::string& dataFolder) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(dataFolder), ec);
+    return ec ? fs::path(dataFolder) : p;
+}
+
+} // namespace
+
+Result<std::vector<std::string>> connectedTo(const std::string& dataFolder) {
+    const std::string sessions = file_names::resolveIn(
+        dataFolder,
+        store::withDefaultExtension(security::files::layouts::segsessao().physicalName));
+    std::error_code ec;
+    if (!fs::exists(sessions, ec)) return std::vector<std::string>{};
+    security::Security access;
+    access.setDataFolder(dataFolder);
+    auto connections = access.connections();
+    if (!connections) return connections.error();
+    std::vector<std::string> who;
+    for (const auto& c : *connections)
+        who.push_back((c.login.empty() ? std::string("?") : c.login) + " (estação " + c.station +
+                      ")");
+    return who;
+}
+
+Result<Restored> restoreArchive(const std::string& archive, const std::string& dataFolder) {
+    const fs::path folder = folderPath(dataFolder);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return failure("A pasta de dados não foi encontrada: " + dataFolder);
+    if (auto pending = finishInterruptedRestores(folder.string()); !pending) return pending.error();
+
+    auto who = connectedTo(folder.string());
+    if (!who) return failure("Não foi possível saber quem está conectado: " + who.error().text);
+    if (!who->empty()) {
+        std::string names;
+        for (const auto& w : *who)
+            names += (names.empty() ? "" : ", ") + w;
+        return failure("O backup não pode ser restaurado enquanto há estações conectadas à pasta "
+                       "de dados: " +
+                       names + ". Peça que saiam do sistema e tente de novo.");
+    }
+
+    // The archive taken out and checked beside the folder, on the same disk.
+    const fs::path work =
+        folder.parent_path() / ("." + folder.filename().string() + ".restaurando");
+    fs::remove_all(work, ec);
+    fs::create_directories(work, ec);
+    if (ec) return failure("Não foi possível criar a pasta " + work.string() + ": " + ec.message());
+    struct Remove {
+        fs::path path;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removeWork{work};
+    auto manifest = verifyArchive(archive, work.string());
+    if (!manifest) return failure("O backup não foi restaurado: " + manifest.error().text);
+
+    // The folder's files moved aside, the move written down first.
+    fs::path aside = folder.parent_path() / (asidePrefix(folder) + stamp());
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = folder.parent_path() / (asidePrefix(folder) + stamp() + "_" + std::to_string(n));
+    if (!fs::create_directory(aside, ec))
+        return failure("Não foi possível criar a pasta " + aside.string() + ": " + ec.message());
+    std::vector<std::string> movedAside, placed;
+    for (const auto* layout : backedUpLayouts()) {
+        const std::string path = file_names::resolveIn(
+            folder.string(), store::withDefaultExtension(layout->physicalName));
+        if (fs::exists(path, ec)) movedAside.push_back(fs::path(path).filename().string());
+    }
+    for (const auto& f : manifest->files)
+        placed.push_back(f.name);
+    if (!writeMarker(aside, kRunning, movedAside))
+        return failure("Não foi possível gravar em " + aside.string() + ".");
+    if (!moveAll(movedAside, folder, aside)) {
+        undo(folder, aside, movedAside);
+        return failure("Os arquivos da pasta de dados não puderam ser guardados em " +
+                       aside.string() + "; nada foi restaurado.");
+    }
+
+    // The archive's files in their place, checked once more where they will be used.
+    bool ok = moveAll(placed, work, folder);
+    std::string problem = ok ? "" : "os arquivos do backup não puderam ser colocados na pasta";
+    for (size_t i = 0; ok && i < manifest->files.size(); ++i) {
+        const ArchivedFile& f = manifest->files[i];
+        const store::FileLayout* layout = nullptr;
+        for (const auto* l : backedUpLayouts())
+            if (store::withDefaultExtension(l->physicalName).size() == f.name.size() &&
+                strcasecmp(store::withDefaultExtension(l->physicalName).c_str(), f.name.c_str()) ==
+                    0)
+                layout = l;
+        auto sha = fileSha256((folder / f.name).string());
+        auto db = layout
+                      ? store::Database::open((folder / f.name).string(), *layout)
+                      : Result<std::unique_ptr<store::Database>>(failure("arquivo desconhecido"));
+        if (!sha || *sha != f.sha256 || !db) {
+            ok = false;
+            problem = f.name + (db ? " não confere com o backup" : ": " + db.error().text);
+        }
+    }
+    if (!ok) {
+        const bool back = undo(folder, aside, movedAside);
+        return failure("O backup não foi restaurado: " + problem + ". " +
+                       (back ? "Os arquivos anteriores foram recolocados."
+                             : "Os arquivos anteriores estão em " + aside.string() + "."));
+    }
+    if (!writeMarker(aside, kDone, movedAside))
+        return failure("O backup foi restaurado, mas não foi possível anotar isso em " +
+                       aside.string() + ".");
+    return Restored{std::move(*manifest), aside.string()};
+}
+
+Result<int> finishInterruptedRestores(const std::string& dataFolder) {
+    const fs::path folder = folderPath(dataFolder);
+    const std::string prefix = asidePrefix(folder);
+    int finished = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder.parent_path(), ec)) {
+        if (!entry.is_directory(ec) || !entry.path().filename().string().starts_with(prefix))
+            continue;
+        auto [state, names] = readMarker(entry.path());
+        if (state != kRunning) continue;
+        if (!undo(folder, entry.path(), names))
+            return failure("A restauração interrompida não pôde ser desfeita: os arquivos "
+                           "anteriores estão em " +
+                           entry.path().string() + ".");
+        ++finished;
+    }
+    return finished;
+}
+
+} // namespace saldora::copier

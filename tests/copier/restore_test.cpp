@@ -1,0 +1,155 @@
+// Restoring a backup: only a sound archive, only while nobody is connected, the folder's files
+// kept aside and put back on any failure or after a restore cut short.
+#include "copier/backup_archive.h"
+#include "copier/restore.h"
+#include "data/files.h"
+#include "security/security.h"
+#include "support/child_process.h"
+#include "support/posting_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace saldora;
+using saldora::testing::ChildProcess;
+using saldora::testing::PostingFolder;
+using saldora::testing::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDuplix = std::string(SALDORA_BINARY_DIR) + "/programa/duplix";
+const std::string kDados = std::string(SALDORA_BINARY_DIR) + "/tools/saldora-dados";
+
+std::map<std::string, std::string> hashes(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) out[e.path().filename().string()] = *copier::fileSha256(e.path());
+    return out;
+}
+
+// One posting more in the book, so that the folder and the archive differ.
+void post(const std::string& folder, const char* complement) {
+    std::string csv = folder + "/../lancamento.csv";
+    std::ofstream(csv) << "C1,10/01/2026,003," << complement << ",\"10,00\",\n";
+    auto [status, output] = ChildProcess::run({kDados, "lancar", folder, csv});
+    ASSERT_EQ(status, 0) << output;
+}
+
+struct Book {
+    TempFolder root;
+    PostingFolder posting;
+    std::string folder, archive;
+    Book() {
+        // The data folder inside a folder of its own: the restore works beside it.
+        folder = root.path() + "/DADOS";
+        fs::create_directory(folder);
+        for (const auto& e : fs::directory_iterator(posting.dir.path()))
+            fs::copy_file(e.path(), folder + "/" + e.path().filename().string());
+        post(folder, "ANTES");
+        auto made = copier::makeBackup({folder, root.path(), "SALDORA", 0, {}});
+        EXPECT_TRUE(made) << made.error().text;
+        archive = made ? *made : "";
+        post(folder, "DEPOIS");
+    }
+    std::vector<fs::path> asideFolders() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(root.path()))
+            if (e.path().filename().string().starts_with("DADOS_antes_da_restauracao_"))
+                out.push_back(e.path());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(Restore, PutsTheArchivesBookInPlaceAndKeepsTheFormerFilesAside) {
+    Book book;
+    const auto before = hashes(book.folder);
+    auto [status, output] =
+        ChildProcess::run({kDuplix, "--restaurar", book.archive, "--dados", book.folder});
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(saldora::testing::postingsIn(book.folder),
+              (std::map<std::string, int>{{"ANTES", 1}}));
+    EXPECT_EQ(saldora::testing::wrongDayBalancesIn(book.folder), std::vector<std::string>{});
+    auto [checked, report] = ChildProcess::run({kDados, "check", book.folder});
+    EXPECT_EQ(checked, 0) << report;
+    const auto aside = book.asideFolders();
+    ASSERT_EQ(aside.size(), 1u);
+    auto kept = hashes(aside[0]);
+    kept.erase("RESTAURACAO.TXT");
+    EXPECT_EQ(kept, before); // the former files, whole
+
+    // Into a fresh, empty folder as well.
+    TempFolder fresh;
+    auto restored = copier::restoreArchive(book.archive, fresh.path());
+    ASSERT_TRUE(restored) << restored.error().text;
+    EXPECT_EQ(saldora::testing::postingsIn(fresh.path()).count("ANTES"), 1u);
+}
+
+TEST(Restore, RefusedForADamagedArchiveOrWhileAStationIsConnected) {
+    Book book;
+    const auto before = hashes(book.folder);
+
+    std::string bytes;
+    {
+        std::ifstream in(book.archive, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[bytes.size() / 2] ^= 0x33;
+    const std::string damaged = book.root.path() + "/danificado.zip";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    auto [status, output] =
+        ChildProcess::run({kDuplix, "--restaurar", damaged, "--dados", book.folder});
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("não foi restaurado"), std::string::npos) << output;
+
+    {
+        security::Security station;
+        station.setDataFolder(book.folder);
+        ASSERT_TRUE(station.installAdministrator("MARIA", "Maria", "segredo1"));
+        auto handle = station.login("MARIA", "segredo1");
+        ASSERT_TRUE(handle) << handle.error().text;
+        auto refused = copier::restoreArchive(book.archive, book.folder);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().text.find("MARIA (estação "), std::string::npos)
+            << refused.error().text;
+    }
+    auto after = hashes(book.folder);
+    after.erase("SEGURANCA.sld");
+    after.erase("SEGSESSAO.sld");
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(book.asideFolders().empty());
+}
+
+TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStart) {
+    // The states a killed restore can leave: some files moved aside, or all of them and some of
+    // the archive's in their place. Either way the former files come back whole.
+    for (int placedFromArchive : {0, 1}) {
+        SCOPED_TRACE(placedFromArchive);
+        Book book;
+        const auto before = hashes(book.folder);
+        const fs::path aside =
+            fs::path(book.root.path()) / "DADOS_antes_da_restauracao_20260101-000000";
+        fs::create_directory(aside);
+        std::ofstream(aside / "RESTAURACAO.TXT")
+            << "em andamento\nCADFIL1.sld\nCADMOV1.sld\nTABMOV1.sld\n";
+        fs::rename(fs::path(book.folder) / "CADMOV1.sld", aside / "CADMOV1.sld");
+        if (placedFromArchive) {
+            fs::rename(fs::path(book.folder) / "CADFIL1.sld", aside / "CADFIL1.sld");
+            fs::rename(fs::path(book.folder) / "TABMOV1.sld", aside / "TABMOV1.sld");
+            TempFolder taken;
+            ASSERT_TRUE(copier::verifyArchive(book.archive, taken.path()));
+            fs::copy_file(taken.file("CADMOV1.sld"), fs::path(book.folder) / "CADMOV1.sld");
+        }
+        auto undone = copier::finishInterruptedRestores(book.folder);
+        ASSERT_TRUE(undone) << undone.error().text;
+        EXPECT_EQ(hashes(book.folder), before);
+        std::ifstream marker(aside / "RESTAURACAO.TXT");
+        std::string state;
+        std::getline(marker, state);
+        EXPECT_EQ(state, "desfeita");
+    }
+}
