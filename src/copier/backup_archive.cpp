@@ -478,6 +478,12 @@ Result<Manifest> verifyArchive(const std::string& archive, const std::string& wo
     return manifest;
 }
 
+Result<Manifest> readArchiveManifest(const std::string& archive) {
+    auto z = openForReading(archive);
+    if (!z) return z.error();
+    return readManifest(z->get());
+}
+
 std::vector<std::string> archivesOf(const std::string& destination, const std::string& system) {
     std::vector<std::pair<fs::file_time_type, std::string>> found;
     std::error_code ec;

@@ -57,6 +57,9 @@ Result<std::string> makeBackup(const BackupRequest& request);
 // temporary folder of its own when empty, removed afterwards).
 Result<Manifest> verifyArchive(const std::string& archive, const std::string& workFolder = {});
 
+// The manifest of an archive, read without checking its files (for a list of archives).
+Result<Manifest> readArchiveManifest(const std::string& archive);
+
 // The archives of `system` in the destination, newest first.
 std::vector<std::string> archivesOf(const std::string& destination, const std::string& system);
 // Keeps the newest `keep` archives of the system, removes the others; returns how many went.

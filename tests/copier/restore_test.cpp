@@ -83,10 +83,11 @@ TEST(Restore, PutsTheArchivesBookInPlaceAndKeepsTheFormerFilesAside) {
     EXPECT_EQ(kept, before); // the former files, whole
 
     // Into a fresh, empty folder as well.
-    TempFolder fresh;
-    auto restored = copier::restoreArchive(book.archive, fresh.path());
+    const std::string fresh = book.root.path() + "/NOVA";
+    fs::create_directory(fresh);
+    auto restored = copier::restoreArchive(book.archive, fresh);
     ASSERT_TRUE(restored) << restored.error().text;
-    EXPECT_EQ(saldora::testing::postingsIn(fresh.path()).count("ANTES"), 1u);
+    EXPECT_EQ(saldora::testing::postingsIn(fresh).count("ANTES"), 1u);
 }
 
 TEST(Restore, RefusedForADamagedArchiveOrWhileAStationIsConnected) {

@@ -2,7 +2,14 @@
 // command line for scheduled backups.
 #include "copier/backup_archive.h"
 #include "copier/copier_settings.h"
+#include "copier/copier_window.h"
 #include "copier/restore.h"
+#include "messages/hook_switches.h"
+#include "messages/message_boxes.h"
+#include "messages/toolkit_translation.h"
+
+#include <QApplication>
+#include <QDir>
 
 #include <filesystem>
 #include <iostream>
@@ -83,11 +90,31 @@ int restore(const std::string& archive, const std::string& dataFolder) {
     return kOk;
 }
 
+// The window, for a person: started by saldora after it closed its files, or by hand.
+int window(int argc, char** argv, const copier::CopierSettings& settings) {
+    QApplication app(argc, argv);
+    app.setApplicationName("duplix");
+    message_box::loadToolkitTranslation();
+    QDir::setCurrent(QString::fromStdString(settings.programFolder));
+    message_box::MessageBoxes::Setup setup;
+    setup.hooks = message_box::readHookSwitches();
+    auto boxes = std::make_unique<message_box::MessageBoxes>(std::move(setup));
+    setMessageService(boxes.get());
+    int code = 0;
+    {
+        auto* w = new copier::CopierWindow(settings);
+        w->open();
+        code = app.exec();
+    }
+    (void)message_box::writeHookSwitches(boxes->switches());
+    setMessageService(nullptr);
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage();
     const std::string folder = programFolder(argv[0]);
     auto settings = copier::readCopierSettings(folder);
     // A restore cut short is undone first, whatever was asked.
@@ -95,6 +122,7 @@ int main(int argc, char** argv) {
         std::cerr << undone.error().text << "\n";
     else if (*undone > 0)
         std::cout << "Uma restauração interrompida foi desfeita em " << settings.dataFolder << "\n";
+    if (args.empty()) return window(argc, argv, settings);
     if (args[0] == "--verificar" && args.size() == 2) return verify(args[1]);
     if (args[0] == "--restaurar" &&
         (args.size() == 2 || (args.size() == 4 && args[2] == "--dados")))
