@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -30,6 +32,44 @@ namespace {
 
 Error failure(const std::string& text) {
     return Error{0, text};
+}
+
+// "SALDORA_09_01_2017.zip" or "SALDORA_09_01_2017_2.zip" for the system: no other system's.
+bool isArchiveOf(const std::string& name, const std::string& system) {
+    if (!name.starts_with(system + "_") || !name.ends_with(".zip")) return false;
+    const std::string rest = name.substr(system.size() + 1, name.size() - system.size() - 5);
+    auto digits = [&](size_t from, size_t n) {
+        if (from + n > rest.size()) return false;
+        for (size_t i = from; i < from + n; ++i)
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+        return true;
+    };
+    if (rest.size() < 10 || !digits(0, 2) || rest[2] != '_' || !digits(3, 2) || rest[5] != '_' ||
+        !digits(6, 4))
+        return false;
+    if (rest.size() == 10) return true;
+    return rest[10] == '_' && rest.size() > 11 && digits(11, rest.size() - 11);
+}
+
+// Work files of a backup left by a process of this station that no longer runs.
+void removeLeftovers(const fs::path& destination, const std::string& host) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(destination, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t at = name.find(".parcial");
+        if (at == std::string::npos) continue;
+        // "<stem>.<host>.<pid>.parcial[.d]"
+        const size_t pidDot = name.rfind('.', at - 1);
+        if (pidDot == std::string::npos) continue;
+        const size_t hostDot = name.rfind('.', pidDot - 1);
+        if (hostDot == std::string::npos || name.substr(hostDot + 1, pidDot - hostDot - 1) != host)
+            continue;
+        const pid_t pid =
+            static_cast<pid_t>(std::atoi(name.substr(pidDot + 1, at - pidDot - 1).c_str()));
+        if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue; // still at work
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
 }
 
 std::string hex(const unsigned char* bytes, size_t n) {
@@ -209,6 +249,30 @@ Result<int64_t> recordsOf(const std::string& path, const store::FileLayout& layo
 
 } // namespace
 
+// What the system said, in the user's language.
+std::string systemProblem(int code) {
+    switch (code) {
+    case ENOSPC:
+        return "o disco está cheio";
+    case EACCES:
+    case EPERM:
+        return "acesso negado";
+    case EROFS:
+        return "o disco só permite leitura";
+    case ENOENT:
+        return "o arquivo ou a pasta não existe";
+    case EIO:
+        return "erro de leitura ou gravação no disco";
+    case EXDEV:
+        return "as pastas estão em discos diferentes";
+    default:
+        return "erro do sistema (" + std::to_string(code) + ")";
+    }
+}
+std::string systemProblem(const std::error_code& ec) {
+    return systemProblem(ec.value());
+}
+
 std::string Manifest::text() const {
     std::ostringstream out;
     out << "Programa: Saldora " << version << "\r\n"
@@ -308,11 +372,15 @@ Result<std::string> makeBackup(const BackupRequest& request) {
     if (!fs::is_directory(request.destination, ec))
         return failure("A pasta de destino do backup não foi encontrada: " + request.destination);
 
-    const std::string final =
-        archiveName(request.destination, request.system, request.day ? request.day : date::today());
-    const std::string partial = final + ".parcial";
-    const fs::path copies =
-        fs::path(request.destination) / (fs::path(final).stem().string() + ".parcial.d");
+    const int day = request.day ? request.day : date::today();
+    // Work files of this run only: another backup into the same destination has its own.
+    const std::string host = hostName();
+    removeLeftovers(request.destination, host);
+    const std::string work =
+        fs::path(archiveName(request.destination, request.system, day)).stem().string() + "." +
+        host + "." + std::to_string(::getpid()) + ".parcial";
+    const std::string partial = (fs::path(request.destination) / work).string();
+    const fs::path copies = fs::path(request.destination) / (work + ".d");
     auto cleanUp = [&] {
         std::error_code ignored;
         fs::remove(partial, ignored);
@@ -320,7 +388,8 @@ Result<std::string> makeBackup(const BackupRequest& request) {
     };
     cleanUp();
     if (!fs::create_directories(copies, ec))
-        return failure("Não foi possível criar a pasta " + copies.string() + ": " + ec.message());
+        return failure("Não foi possível criar a pasta " + copies.string() + ": " +
+                       systemProblem(ec) + ".");
 
     Manifest manifest;
     manifest.version = version::paddedText();
@@ -400,10 +469,26 @@ Result<std::string> makeBackup(const BackupRequest& request) {
         cleanUp();
         return failure("Não foi possível gravar o backup " + partial + " no disco.");
     }
-    fs::rename(partial, final, ec);
-    if (ec) {
+    // Published under the first free name: a backup made meanwhile by another process keeps its
+    // own. A hard link never replaces a file; where the disk has none, a rename checked just
+    // before.
+    std::string final;
+    for (int attempt = 0;; ++attempt) {
+        final = archiveName(request.destination, request.system, day);
+        if (::link(partial.c_str(), final.c_str()) == 0) {
+            fs::remove(partial, ec);
+            break;
+        }
+        const int error = errno;
+        if (error == EEXIST && attempt < 100) continue;
+        if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EXDEV) {
+            if (fs::exists(final, ec) && attempt < 100) continue;
+            fs::rename(partial, final, ec);
+            if (!ec) break;
+        }
         cleanUp();
-        return failure("Não foi possível dar o nome " + final + " ao backup: " + ec.message());
+        return failure("Não foi possível dar o nome " + final +
+                       " ao backup: " + systemProblem(ec ? ec.value() : error) + ".");
     }
     syncPath(request.destination);
     std::error_code ignored;
@@ -452,7 +537,7 @@ Result<Manifest> verifyArchive(const std::string& archive, const std::string& wo
         });
         out.close();
         if (!read) return read.error();
-        if (!out) return failure("Não foi possível gravar " + path + ".");
+        if (!out || !syncPath(path)) return failure("Não foi possível gravar " + path + ".");
         unsigned char digest[crypto_hash_sha256_BYTES];
         crypto_hash_sha256_final(&state, digest);
         if (hex(digest, sizeof digest) != file.sha256)
@@ -487,11 +572,9 @@ Result<Manifest> readArchiveManifest(const std::string& archive) {
 std::vector<std::string> archivesOf(const std::string& destination, const std::string& system) {
     std::vector<std::pair<fs::file_time_type, std::string>> found;
     std::error_code ec;
-    const std::string prefix = system + "_";
     for (const auto& entry : fs::directory_iterator(destination, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || !name.starts_with(prefix) || !name.ends_with(".zip"))
-            continue;
+        if (!entry.is_regular_file(ec) || !isArchiveOf(name, system)) continue;
         found.emplace_back(entry.last_write_time(ec), entry.path().string());
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -509,7 +592,8 @@ Result<int> keepNewest(const std::string& destination, const std::string& system
     for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < archives.size(); ++i) {
         std::error_code ec;
         if (!fs::remove(archives[i], ec))
-            return failure("Não foi possível apagar " + archives[i] + ": " + ec.message());
+            return failure("Não foi possível apagar " + archives[i] + ": " + systemProblem(ec) +
+                           ".");
         ++removed;
     }
     return removed;

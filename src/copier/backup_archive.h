@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace saldora::copier {
@@ -64,6 +65,10 @@ Result<Manifest> readArchiveManifest(const std::string& archive);
 std::vector<std::string> archivesOf(const std::string& destination, const std::string& system);
 // Keeps the newest `keep` archives of the system, removes the others; returns how many went.
 Result<int> keepNewest(const std::string& destination, const std::string& system, int keep);
+
+// A system error number, or error code, told in Portuguese ("o disco está cheio").
+std::string systemProblem(int code);
+std::string systemProblem(const std::error_code& ec);
 
 // SHA-256 of a file, in hexadecimal.
 Result<std::string> fileSha256(const std::string& path);

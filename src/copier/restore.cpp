@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fcntl.h>
@@ -34,15 +35,24 @@ void syncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-// The marker of a restore: its state on the first line, then the names of the files moved aside.
-bool writeMarker(const fs::path& aside, const std::string& state,
-                 const std::vector<std::string>& names) {
-    const fs::path marker = aside / kMarker, next = aside / (std::string(kMarker) + ".novo");
+// The marker of a restore, written before any file moves: its state on the first line, then
+// each file moved aside ("aside NAME") and each file of the archive with its SHA-256 ("placed
+// NAME HASH"), so that an undo can tell the archive's files from files used since.
+struct Marker {
+    std::string state;
+    std::vector<std::string> aside;
+    std::map<std::string, std::string> placed;
+};
+
+bool writeMarker(const fs::path& folder, const Marker& marker) {
+    const fs::path path = folder / kMarker, next = folder / (std::string(kMarker) + ".novo");
     {
         std::ofstream out(next, std::ios::binary | std::ios::trunc);
-        out << state << "\n";
-        for (const auto& n : names)
-            out << n << "\n";
+        out << marker.state << "\n";
+        for (const auto& n : marker.aside)
+            out << "aside " << n << "\n";
+        for (const auto& [n, sha] : marker.placed)
+            out << "placed " << n << " " << sha << "\n";
         if (!out) return false;
     }
     const int fd = ::open(next.c_str(), O_RDONLY);
@@ -51,19 +61,41 @@ bool writeMarker(const fs::path& aside, const std::string& state,
         ::close(fd);
     }
     std::error_code ec;
-    fs::rename(next, marker, ec);
-    syncFolder(aside);
+    fs::rename(next, path, ec);
+    syncFolder(folder);
     return !ec;
 }
 
-std::pair<std::string, std::vector<std::string>> readMarker(const fs::path& aside) {
-    std::ifstream in(aside / kMarker);
-    std::string state, name;
-    std::getline(in, state);
+Marker readMarker(const fs::path& folder) {
+    std::ifstream in(folder / kMarker);
+    Marker m;
+    std::getline(in, m.state);
+    std::string kind, name, sha;
+    while (in >> kind >> name) {
+        if (kind == "aside")
+            m.aside.push_back(name);
+        else if (kind == "placed" && in >> sha)
+            m.placed[name] = sha;
+    }
+    return m;
+}
+
+bool inList(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return strcasecmp(n.c_str(), name.c_str()) == 0;
+    });
+}
+
+// The data folder's files of the kinds a backup holds, as they are spelled there.
+std::vector<std::string> dataFilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    while (std::getline(in, name))
-        if (!name.empty()) names.push_back(name);
-    return {state, names};
+    std::error_code ec;
+    for (const auto* layout : backedUpLayouts()) {
+        const fs::path path = file_names::resolveIn(
+            folder.string(), store::withDefaultExtension(layout->physicalName));
+        if (fs::exists(path, ec)) names.push_back(path.filename().string());
+    }
+    return names;
 }
 
 std::string stamp() {
@@ -92,22 +124,37 @@ bool moveAll(const std::vector<std::string>& names, const fs::path& from, const 
     return ok;
 }
 
-// Undoes a restore at any point: a file the folder holds under a name the restore did not move
-// aside came from the archive and goes; every moved-aside file goes back over whatever holds its
-// name, and one not moved aside yet has never left.
-bool undo(const fs::path& dataFolder, const fs::path& aside,
-          const std::vector<std::string>& names) {
+// Undoes a restore at any point. A file the folder holds that came from the archive (one moved
+// aside already, or one the folder did not have) goes into "do_backup" in the aside folder, never
+// deleted; every moved-aside file goes back; one not moved aside yet has never left.
+bool undo(const fs::path& dataFolder, const fs::path& aside, Marker marker) {
+    const fs::path fromArchive = aside / "do_backup";
     std::error_code ec;
-    for (const auto* layout : backedUpLayouts()) {
-        const fs::path path = file_names::resolveIn(
-            dataFolder.string(), store::withDefaultExtension(layout->physicalName));
-        const std::string name = path.filename().string();
-        const bool movedAside = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-            return strcasecmp(n.c_str(), name.c_str()) == 0;
+    fs::create_directories(fromArchive, ec);
+    std::vector<std::string> takenOut;
+    for (const auto& name : dataFilesIn(dataFolder))
+        if (!inList(marker.aside, name) || fs::exists(aside / name, ec)) takenOut.push_back(name);
+    const bool out = moveAll(takenOut, dataFolder, fromArchive);
+    const bool back = moveAll(marker.aside, aside, dataFolder);
+    marker.state = kUndone;
+    return out && back && writeMarker(aside, marker);
+}
+
+// Whether the folder is as an interrupted restore left it: each file that came from the archive
+// still holds what the archive held, and no other file has appeared since.
+bool untouchedSince(const fs::path& dataFolder, const fs::path& aside, const Marker& marker) {
+    std::error_code ec;
+    for (const auto& name : dataFilesIn(dataFolder)) {
+        const bool original = inList(marker.aside, name) && !fs::exists(aside / name, ec);
+        if (original) continue;
+        auto placed = std::find_if(marker.placed.begin(), marker.placed.end(), [&](const auto& p) {
+            return strcasecmp(p.first.c_str(), name.c_str()) == 0;
         });
-        if (!movedAside && fs::exists(path, ec)) fs::remove(path, ec);
+        if (placed == marker.placed.end()) return false;
+        auto sha = fileSha256((dataFolder / name).string());
+        if (!sha || *sha != placed->second) return false;
     }
-    return moveAll(names, aside, dataFolder) && writeMarker(aside, kUndone, names);
+    return true;
 }
 
 fs::path folderPath(const std::string& dataFolder) {
@@ -158,7 +205,9 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
         folder.parent_path() / ("." + folder.filename().string() + ".restaurando");
     fs::remove_all(work, ec);
     fs::create_directories(work, ec);
-    if (ec) return failure("Não foi possível criar a pasta " + work.string() + ": " + ec.message());
+    if (ec)
+        return failure("Não foi possível criar a pasta " + work.string() + ": " +
+                       systemProblem(ec) + ".");
     struct Remove {
         fs::path path;
         ~Remove() {
@@ -169,24 +218,41 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
     auto manifest = verifyArchive(archive, work.string());
     if (!manifest) return failure("O backup não foi restaurado: " + manifest.error().text);
 
+    // A transaction a crashed station left half done is rolled back into its own file first: a
+    // file must never meet another file's journal.
+    for (const auto* layout : backedUpLayouts()) {
+        const std::string path = file_names::resolveIn(
+            folder.string(), store::withDefaultExtension(layout->physicalName));
+        if (!fs::exists(path + "-journal", ec)) continue;
+        if (auto db = store::Database::open(path, *layout, store::Database::Create::Never,
+                                            store::Database::Verify::Layout);
+            db)
+            db->reset();
+        if (fs::exists(path + "-journal", ec))
+            return failure("O arquivo " + fs::path(path).filename().string() +
+                           " tem uma gravação pendente que não pôde ser concluída; nada foi "
+                           "restaurado.");
+    }
+
     // The folder's files moved aside, the move written down first.
     fs::path aside = folder.parent_path() / (asidePrefix(folder) + stamp());
     for (int n = 2; fs::exists(aside, ec); ++n)
         aside = folder.parent_path() / (asidePrefix(folder) + stamp() + "_" + std::to_string(n));
     if (!fs::create_directory(aside, ec))
-        return failure("Não foi possível criar a pasta " + aside.string() + ": " + ec.message());
-    std::vector<std::string> movedAside, placed;
-    for (const auto* layout : backedUpLayouts()) {
-        const std::string path = file_names::resolveIn(
-            folder.string(), store::withDefaultExtension(layout->physicalName));
-        if (fs::exists(path, ec)) movedAside.push_back(fs::path(path).filename().string());
-    }
-    for (const auto& f : manifest->files)
+        return failure("Não foi possível criar a pasta " + aside.string() + ": " +
+                       systemProblem(ec) + ".");
+    syncFolder(folder.parent_path());
+    Marker marker{kRunning, dataFilesIn(folder), {}};
+    std::vector<std::string> placed;
+    for (const auto& f : manifest->files) {
         placed.push_back(f.name);
-    if (!writeMarker(aside, kRunning, movedAside))
+        marker.placed[f.name] = f.sha256;
+    }
+    const std::vector<std::string>& movedAside = marker.aside;
+    if (!writeMarker(aside, marker))
         return failure("Não foi possível gravar em " + aside.string() + ".");
     if (!moveAll(movedAside, folder, aside)) {
-        undo(folder, aside, movedAside);
+        undo(folder, aside, marker);
         return failure("Os arquivos da pasta de dados não puderam ser guardados em " +
                        aside.string() + "; nada foi restaurado.");
     }
@@ -212,12 +278,13 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
         }
     }
     if (!ok) {
-        const bool back = undo(folder, aside, movedAside);
+        const bool back = undo(folder, aside, marker);
         return failure("O backup não foi restaurado: " + problem + ". " +
                        (back ? "Os arquivos anteriores foram recolocados."
                              : "Os arquivos anteriores estão em " + aside.string() + "."));
     }
-    if (!writeMarker(aside, kDone, movedAside))
+    marker.state = kDone;
+    if (!writeMarker(aside, marker))
         return failure("O backup foi restaurado, mas não foi possível anotar isso em " +
                        aside.string() + ".");
     return Restored{std::move(*manifest), aside.string()};
@@ -231,9 +298,15 @@ Result<int> finishInterruptedRestores(const std::string& dataFolder) {
     for (const auto& entry : fs::directory_iterator(folder.parent_path(), ec)) {
         if (!entry.is_directory(ec) || !entry.path().filename().string().starts_with(prefix))
             continue;
-        auto [state, names] = readMarker(entry.path());
-        if (state != kRunning) continue;
-        if (!undo(folder, entry.path(), names))
+        Marker marker = readMarker(entry.path());
+        if (marker.state != kRunning) continue;
+        auto who = connectedTo(folder.string());
+        if (!who || !who->empty() || !untouchedSince(folder, entry.path(), marker))
+            return failure("Uma restauração interrompida não foi desfeita porque a pasta de dados "
+                           "foi usada depois dela (ou há estações conectadas): confira a pasta. "
+                           "Os arquivos anteriores à restauração estão em " +
+                           entry.path().string() + ".");
+        if (!undo(folder, entry.path(), marker))
             return failure("A restauração interrompida não pôde ser desfeita: os arquivos "
                            "anteriores estão em " +
                            entry.path().string() + ".");

@@ -12,6 +12,8 @@ constexpr int BulletGap = 2;
 constexpr int RuleHeight = 2;
 constexpr size_t WordLength = 50;
 constexpr int32_t ButtonFace = 12632256; // the light grey of buttons
+constexpr int MaxPosition = 32000;
+constexpr size_t MaxItemText = 200; // what the cache keeps of one item's text
 
 struct ColourTag {
     std::string_view tag;
@@ -152,7 +154,9 @@ class Layout {
 
     void add(CardItem item) {
         lineHeight_ = std::max<int>(lineHeight_, item.height);
-        items_.push_back(std::move(item));
+        // Positions are kept in 16 bits: what a text of thousands of empty lines would put
+        // further down is left out rather than drawn at a wrong place.
+        if (y_ + item.height + 2 <= MaxPosition) items_.push_back(std::move(item));
         lineUsed_ = true;
     }
 
@@ -217,7 +221,7 @@ class Layout {
         box.width = static_cast<int16_t>(cardWidth_ - 2 * x_);
         box.height = RuleHeight;
         box.fill = ButtonFace;
-        items_.push_back(box);
+        if (y_ + RuleHeight <= MaxPosition) items_.push_back(box);
         y_ += RuleHeight + Margin;
         x_ = Margin;
         lineHeight_ = 0;
@@ -245,7 +249,7 @@ class Layout {
         title.height = static_cast<int16_t>(h);
         title.color = Yellow;
         title.center = true;
-        title.text = text;
+        title.text = text.substr(0, MaxItemText); // as the cache keeps it
         add(frame);
         add(title);
     }

@@ -497,7 +497,18 @@ bool HelpEditor::write(const std::string& text, int16_t quickhelp) {
     files::HelpFile changed = item_;
     changed.helptext = text;
     changed.quickhelp = quickhelp;
-    if (Status s = book_->store(changed); !s) {
+    Status s = book_->store(changed);
+    if (!s && s.error().code == store::errc::ChangedByAnotherStation) {
+        // Another station that showed the card cached it, which changes the record but not its
+        // text: the editor goes on from the record as it stands now.
+        auto now = book_->find(key_);
+        if (now && *now && (*now)->helptext == storedText_) {
+            changed.position = (*now)->position;
+            changed.version = (*now)->version;
+            s = book_->store(changed);
+        }
+    }
+    if (!s) {
         FileWarning(warning::UpdateOperationError, std::string(FileName), "Update", &s.error());
         return false;
     }

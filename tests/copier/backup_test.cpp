@@ -152,9 +152,12 @@ TEST(Backup, ArchivesAreNamedByDayHoldNoPlainTextAndDamageIsRefused) {
         EXPECT_EQ(status, 1) << output;
     }
 
-    // Keeping the newest one removes the other.
+    // Keeping the newest one removes the other, and nothing of another system.
+    const std::string other = destination.file("SALDORA_FILIAL_09_01_2017.zip");
+    std::ofstream(other) << "outro sistema";
     ASSERT_EQ(*copier::keepNewest(destination.path(), "SALDORA", 1), 1);
     EXPECT_EQ(copier::archivesOf(destination.path(), "SALDORA").size(), 1u);
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST(Backup, AnInterruptedOrFailedBackupLeavesNoArchiveAndTheFolderUntouched) {

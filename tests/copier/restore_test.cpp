@@ -125,32 +125,55 @@ TEST(Restore, RefusedForADamagedArchiveOrWhileAStationIsConnected) {
     EXPECT_TRUE(book.asideFolders().empty());
 }
 
-TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStart) {
+TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStartUnlessTheFolderWasUsedSince) {
     // The states a killed restore can leave: some files moved aside, or all of them and some of
-    // the archive's in their place. Either way the former files come back whole.
-    for (int placedFromArchive : {0, 1}) {
-        SCOPED_TRACE(placedFromArchive);
+    // the archive's in their place. Either way the former files come back whole; but a folder
+    // used since is left as it is, and said so.
+    struct Case {
+        bool placedFromArchive, usedSince;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.placedFromArchive) + std::to_string(c.usedSince));
         Book book;
         const auto before = hashes(book.folder);
         const fs::path aside =
             fs::path(book.root.path()) / "DADOS_antes_da_restauracao_20260101-000000";
         fs::create_directory(aside);
-        std::ofstream(aside / "RESTAURACAO.TXT")
-            << "em andamento\nCADFIL1.sld\nCADMOV1.sld\nTABMOV1.sld\n";
+        auto manifest = copier::readArchiveManifest(book.archive);
+        ASSERT_TRUE(manifest);
+        {
+            std::ofstream marker(aside / "RESTAURACAO.TXT");
+            marker << "em andamento\naside CADFIL1.sld\naside CADMOV1.sld\naside TABMOV1.sld\n";
+            for (const auto& f : manifest->files)
+                marker << "placed " << f.name << " " << f.sha256 << "\n";
+        }
         fs::rename(fs::path(book.folder) / "CADMOV1.sld", aside / "CADMOV1.sld");
-        if (placedFromArchive) {
+        if (c.placedFromArchive) {
             fs::rename(fs::path(book.folder) / "CADFIL1.sld", aside / "CADFIL1.sld");
             fs::rename(fs::path(book.folder) / "TABMOV1.sld", aside / "TABMOV1.sld");
             TempFolder taken;
             ASSERT_TRUE(copier::verifyArchive(book.archive, taken.path()));
             fs::copy_file(taken.file("CADMOV1.sld"), fs::path(book.folder) / "CADMOV1.sld");
+            if (c.usedSince) { // the restore's files all in place, and a day's work on them
+                for (const char* f : {"CADFIL1.sld", "TABMOV1.sld"})
+                    fs::copy_file(taken.file(f), fs::path(book.folder) / f);
+                post(book.folder, "USADA");
+            }
         }
+        const auto left = hashes(book.folder);
         auto undone = copier::finishInterruptedRestores(book.folder);
-        ASSERT_TRUE(undone) << undone.error().text;
-        EXPECT_EQ(hashes(book.folder), before);
         std::ifstream marker(aside / "RESTAURACAO.TXT");
         std::string state;
         std::getline(marker, state);
+        if (c.usedSince) {
+            ASSERT_FALSE(undone);
+            EXPECT_NE(undone.error().text.find(aside.string()), std::string::npos);
+            EXPECT_EQ(hashes(book.folder), left); // nothing moved
+            EXPECT_EQ(state, "em andamento");
+            continue;
+        }
+        ASSERT_TRUE(undone) << undone.error().text;
+        EXPECT_EQ(hashes(book.folder), before);
         EXPECT_EQ(state, "desfeita");
     }
 }

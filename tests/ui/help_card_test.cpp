@@ -118,6 +118,18 @@ TEST(HelpCard, BulletsRulesAndHeadings) {
     EXPECT_EQ(none.items[1].text, "Sem Ajuda para este item");
 }
 
+TEST(HelpCard, TextBeyondWhatPositionsHoldIsLeftOut) {
+    std::string many(4000, '\n');
+    many += "fim";
+    CardLayout card = layOut("<hd>" + std::string(300, 'x') + "\n" + many);
+    ASSERT_FALSE(card.items.empty());
+    EXPECT_EQ(card.items[1].text.size(), 200u); // a heading as long as the cache keeps
+    for (const CardItem& item : card.items)
+        EXPECT_GE(item.y, 0);
+    EXPECT_LE(card.contentHeight, 32000);
+    EXPECT_NE(card.items.back().text, "fim");
+}
+
 TEST(HelpCard, CardHeightFollowsTheContentUpToTheMaximum) {
     struct Case {
         int content;

@@ -357,3 +357,31 @@ TEST(PopupHelp, AHelpFileThatCannotBeOpenedIsSaidAndNothingOpens) {
             "Não foi possível abrir o arquivo de ajuda kvelt.lhl:|"));
     }
 }
+
+TEST(PopupHelp, AnotherStationShowingTheCardDoesNotStopTheEditorSaving) {
+    Fixture t;
+    QLineEdit* entry = nullptr;
+    QPointer<ui::Screen> s = clientScreen(entry);
+    s->open();
+    QApplication::processEvents();
+    {
+        auto book = ui::help::HelpBook::open(t.helpFile);
+        ASSERT_TRUE((*book)->putText({{"FiltraMovimento", "Cliente1"}, "Antes"}));
+    }
+    HelpEditor* editor = openEditor(s, entry);
+    ASSERT_NE(editor, nullptr);
+    {
+        // Meanwhile another station shows the card, caching it.
+        auto book = ui::help::HelpBook::open(t.helpFile);
+        auto item = (*book)->find({"FiltraMovimento", "Cliente1"});
+        ASSERT_TRUE((*book)->cacheCard(**item, {ui::help::CardItem{}}));
+    }
+    t.box.shown.clear();
+    setText(editor, "Depois");
+    click(editor, "OKBUTTON");
+    EXPECT_TRUE(t.box.shown.empty()) << t.box.shown.front().text;
+    EXPECT_EQ(s->openChildScreen(), nullptr);
+    auto stored = t.item("FiltraMovimento", "Cliente1");
+    EXPECT_EQ(stored->helptext, "Depois");
+    EXPECT_EQ(stored->quickhelp, ui::help::cache_state::Stale);
+}
