@@ -1,6 +1,8 @@
 #pragma once
 // The login of the run: the security component's handle (0 while nobody is logged in) and the
 // current user's name, as the reports print it.
+#include "platform/single_instance.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,6 @@ Session& session();
 inline constexpr const char* kApplicationName = "KVELT";
 inline constexpr const char* kSecurityCaption = "KVELT | Menu Principal";
 // The mark that keeps a second copy of the program from logging in on this machine.
-inline constexpr const char* kSingleInstanceName = "SALDORA";
+inline constexpr const char* kSingleInstanceName = platform::kProgramInstance;
 
 } // namespace saldora::app

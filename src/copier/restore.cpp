@@ -1,6 +1,7 @@
 #include "copier/restore.h"
 
 #include "data/file_names.h"
+#include "platform/single_instance.h"
 #include "security/security.h"
 #include "security/security_files.h"
 
@@ -188,6 +189,15 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
     if (!fs::is_directory(folder, ec))
         return failure("A pasta de dados não foi encontrada: " + dataFolder);
     if (auto pending = finishInterruptedRestores(folder.string()); !pending) return pending.error();
+
+    // The program cannot start on this station while the restore runs; one already running here
+    // (even at its login, before any session) refuses the restore.
+    if (!platform::acquireSingleInstance(platform::kProgramInstance))
+        return failure("O sistema está aberto nesta estação (talvez minimizado): feche-o antes de "
+                       "restaurar o backup.");
+    struct Release {
+        ~Release() { platform::releaseSingleInstance(platform::kProgramInstance); }
+    } release;
 
     auto who = connectedTo(folder.string());
     if (!who) return failure("Não foi possível saber quem está conectado: " + who.error().text);

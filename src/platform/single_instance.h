@@ -4,6 +4,10 @@
 
 namespace saldora::platform {
 
+// The lock of saldora itself: held by the running program, and by the copier while it restores a
+// backup, so that the program cannot start on this station meanwhile.
+inline constexpr const char* kProgramInstance = "SALDORA";
+
 // True when this process now holds the lock (or held it already); false when another running
 // copy holds it. A lock left by a copy that died is taken over.
 bool acquireSingleInstance(const std::string& name);

@@ -90,7 +90,7 @@ TEST(Restore, PutsTheArchivesBookInPlaceAndKeepsTheFormerFilesAside) {
     EXPECT_EQ(saldora::testing::postingsIn(fresh).count("ANTES"), 1u);
 }
 
-TEST(Restore, RefusedForADamagedArchiveOrWhileAStationIsConnected) {
+TEST(Restore, RefusedForADamagedArchiveAStationConnectedOrTheProgramOpenHere) {
     Book book;
     const auto before = hashes(book.folder);
 
@@ -116,6 +116,17 @@ TEST(Restore, RefusedForADamagedArchiveOrWhileAStationIsConnected) {
         auto refused = copier::restoreArchive(book.archive, book.folder);
         ASSERT_FALSE(refused);
         EXPECT_NE(refused.error().text.find("MARIA (estação "), std::string::npos)
+            << refused.error().text;
+    }
+    {
+        // The program open on this station, even before anybody logs in.
+        ChildProcess program({std::string(SALDORA_BINARY_DIR) + "/tests/lock_holder", "SALDORA"});
+        std::string line;
+        ASSERT_TRUE(program.readLine(line));
+        auto refused = copier::restoreArchive(book.archive, book.folder);
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().text.find("O sistema está aberto nesta estação"),
+                  std::string::npos)
             << refused.error().text;
     }
     auto after = hashes(book.folder);
