@@ -2,7 +2,8 @@
 // and the whole period: both preparation passes, then RelatorioSaldora into kept pages and out
 // to PDF — beside a bare scan of the same rows in the same order with the same number formatting
 // written to a file. Also the peak resident memory of the run and the time to read a kept page
-// back (what the preview does to show one).
+// back (what the preview does to show one). Then the same statement cut into one PDF per client,
+// as the office mails it out.
 //   statement_bench            Exits 2 when a figure misses its target, 1 when it could not run.
 #include "bench/book_generator.h"
 #include "bench/raw_sql.h"
@@ -13,6 +14,7 @@
 #include "data/files.h"
 #include "data/picture.h"
 #include "ledger/day_balance_passes.h"
+#include "reports/client_statements.h"
 #include "reports/page_store.h"
 #include "reports/report_output.h"
 #include "reports/statement_report.h"
@@ -172,6 +174,26 @@ int main() {
         if (!pages.page(n)) fail("page read");
         reads.push_back(ms(Clock::now() - r0));
     }
+    // One PDF per client of the same range.
+    const std::string perClient = run + "/por-cliente";
+    fs::create_directories(perClient);
+    const auto c0 = Clock::now();
+    report::ClientStatements split(cadfil1.db(), cadmov1.db(), tabmov1.db(), all,
+                                   {"Bench", date::today(), clock_time::now()},
+                                   {perClient, false, false,
+                                    report::StatementReport::outputOptions()});
+    if (!*split.open()) fail("nothing to print per client");
+    int clientFiles = 0;
+    for (;;) {
+        auto more = split.step(25);
+        if (!more) fail(more.error().text);
+        clientFiles += static_cast<int>(split.takeEnded().size());
+        if (!*more) break;
+    }
+    if (!split.finish()) fail("per-client finish");
+    clientFiles += static_cast<int>(split.takeEnded().size());
+    const double splitMs = ms(Clock::now() - c0);
+
     for (DataFile* f : {&cadfil1, &tabmov1, &cadmov1}) CloseDataFile(*f);
 
     double bareCpu = 0;
@@ -193,7 +215,9 @@ int main() {
     std::printf("  peak resident memory          %9ld MiB   (target <= 300 MiB)\n", memory);
     std::printf("  a kept page read back         %9.2f ms worst of 50 (target <= 100 ms)\n",
                 worstRead);
+    std::printf("  one PDF per client, %5d files %9.0f ms   (target <= 30000 ms)\n", clientFiles,
+                splitMs);
     const bool met = passesBatch <= 2000 && toPdf <= 10000 && toPdf / bare <= 3 && memory <= 300 &&
-                     worstRead <= 100;
+                     worstRead <= 100 && splitMs <= 30000 && clientFiles == shape.clients;
     return met ? 0 : 2;
 }

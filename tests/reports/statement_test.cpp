@@ -4,11 +4,17 @@
 #include "data/files.h"
 #include "data/text.h"
 #include "reports/statement.h"
+#include "reports/client_statements.h"
 #include "reports/statement_report.h"
 #include "sample_report.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <tuple>
 
 using namespace saldora;
 using files::Cadmov1;
@@ -271,4 +277,194 @@ TEST(Statement, ToPdfWithItsPageHeaderFiguresAlignedAndColours) {
     }
     EXPECT_NE(title, -1);
     EXPECT_NEAR(figure, title, 1);
+}
+
+namespace {
+
+// The lines of each page of a PDF below its page header (the column titles end it), the blank
+// ones left out.
+std::vector<std::vector<std::string>> pageBodies(const std::string& pdf) {
+    const std::string text =
+        saldora::testing::runCommand("pdftotext -layout '" + pdf + "' -").output;
+    std::vector<std::vector<std::string>> pages(1);
+    bool inBody = false;
+    std::string line;
+    for (size_t at = 0; at <= text.size(); ++at) {
+        const char c = at < text.size() ? text[at] : '\n';
+        if (c != '\n' && c != '\f') {
+            line += c;
+            continue;
+        }
+        // Spaces between columns depend on each page's layout: compared as one space.
+        std::string words;
+        for (char w : line)
+            if (w != ' ' || (!words.empty() && words.back() != ' ')) words += w;
+        if (!words.empty() && words.back() == ' ') words.pop_back();
+        if (inBody && !words.empty()) pages.back().push_back(words);
+        if (line.find("Código") != std::string::npos && line.find("Débito") != std::string::npos)
+            inBody = true;
+        line.clear();
+        if (c == '\f') {
+            pages.emplace_back();
+            inBody = false;
+        }
+    }
+    while (!pages.empty() && pages.back().empty())
+        pages.pop_back();
+    return pages;
+}
+
+std::string firstPageHeader(const std::string& pdf) {
+    return saldora::testing::runCommand("pdftotext -layout -l 1 '" + pdf + "' -").output;
+}
+
+report::RunInfo runInfo() {
+    return {"Maria", day(31), *clock_time::fromHms(9, 30)};
+}
+
+// Every client's file of a run over `criteria`, in order.
+std::vector<report::ClientStatementFile> clientFiles(Book& b, Criteria criteria,
+                                                     report::ClientStatementOptions options) {
+    report::ClientStatements run(b.cadfil1.db(), b.cadmov1.db(), b.tabmov1.db(),
+                                 std::move(criteria), runInfo(), std::move(options));
+    std::vector<report::ClientStatementFile> files;
+    auto opened = run.open();
+    EXPECT_TRUE(opened.ok() && *opened);
+    if (!opened.ok() || !*opened) return files;
+    for (;;) {
+        auto more = run.step(7);
+        EXPECT_TRUE(more.ok());
+        for (auto& f : run.takeEnded())
+            files.push_back(std::move(f));
+        if (!more.ok() || !*more) break;
+    }
+    EXPECT_TRUE(run.finish().ok());
+    for (auto& f : run.takeEnded())
+        files.push_back(std::move(f));
+    return files;
+}
+
+} // namespace
+
+TEST(ClientStatements, EachClientsFileHoldsWhatTheStatementPrintsForItFromPageOne) {
+    if (!saldora::testing::haveProgram("pdftotext") || !saldora::testing::haveProgram("qpdf"))
+        GTEST_SKIP() << "pdftotext or qpdf is missing (packages poppler-utils, qpdf)";
+    Book b;
+    b.balance("ALFA", day(1), 10000);
+    for (int d = 2; d <= 30; ++d) { // pages of its own
+        b.post("ALFA", day(d), "001", 100 * d, 0, "Açúcar");
+        b.post("ALFA", day(d), "002", 0, 50 * d);
+        b.balance("ALFA", day(d), 10000 + 50 * (d - 1) * (d + 2) / 2);
+    }
+    b.post("BETA", day(12), "002", 0, 700);
+    b.balance("BETA", day(12), -700);
+    b.balance("GAMA", day(30), 4200);
+    const Criteria criteria = range("ALFA", "ZZZZ", day(1), day(31));
+
+    report::PageStore pages;
+    report::StatementReport whole(b.cadfil1.db(), b.cadmov1.db(), b.tabmov1.db(), criteria,
+                                  runInfo(), pages);
+    ASSERT_TRUE(*whole.open());
+    while (*whole.step(25)) {
+    }
+    whole.finish();
+    const std::string wholePdf = b.dir.file("inteiro.pdf");
+    ASSERT_TRUE(
+        report::writeReport(pages, {}, wholePdf, report::StatementReport::outputOptions()).ok());
+
+    const auto files =
+        clientFiles(b, criteria, {b.dir.path(), false, false, report::StatementReport::outputOptions()});
+    ASSERT_EQ(files.size(), 3u);
+    std::vector<std::string> split;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        EXPECT_EQ(saldora::testing::runCommand("qpdf --check '" + f.path + "' >/dev/null").status, 0);
+        const auto bodies = pageBodies(f.path);
+        EXPECT_EQ(int(bodies.size()), f.pages);
+        for (const auto& body : bodies)
+            split.insert(split.end(), body.begin(), body.end());
+        // Its own numbering: the first page is page 1.
+        const std::string header = firstPageHeader(f.path);
+        const size_t page = header.find("Página:");
+        ASSERT_NE(page, std::string::npos);
+        EXPECT_EQ(header.substr(header.find_first_not_of(' ', page + 8), 4), "001\n");
+    }
+    EXPECT_GE(files[0].pages, 2);
+    std::vector<std::string> statement;
+    for (const auto& body : pageBodies(wholePdf))
+        statement.insert(statement.end(), body.begin(), body.end());
+    EXPECT_EQ(split, statement);
+
+    EXPECT_EQ(files[0].clientCode, "ALFA");
+    EXPECT_EQ(files[0].clientName, "Padaria Alfa");
+    EXPECT_EQ(files[0].finalBalance.toString(), "332.00"); // its day balance of the 30th
+    EXPECT_EQ(files[2].finalBalance.toString(), "42.00");
+    EXPECT_EQ(files[1].path, b.dir.file("RelatorioSaldora_BETA_01-03-2026_31-03-2026.pdf"));
+}
+
+TEST(ClientStatements, ClientsLeftOutByTheOptionsAndNamesThatNeverClash) {
+    Book b;
+    {
+        files::Cadfil1 c;
+        c.codfil = "DELTA";
+        c.descricao = "Delta";
+        c.email = "  delta@exemplo.com.br  ";
+        auto r = *toRecord(c);
+        ASSERT_TRUE(b.cadfil1.db().add(r).ok());
+    }
+    b.post("DELTA", day(10), "001", 100, 0);
+    b.post("ALFA", day(10), "001", 16500, 0);
+    b.balance("ALFA", day(10), 16500);
+    b.post("BETA", day(10), "001", 700, 0);
+    b.post("BETA", day(11), "002", 0, 700);
+    b.balance("BETA", day(11), 0); // ends at zero
+    b.balance("GAMA", day(10), 5000); // carried forward only: no postings
+    b.post("abc", day(10), "001", 100, 0);
+    b.post("ABC", day(10), "001", 200, 0);
+    struct Case {
+        bool withoutPostings, zeroBalance;
+        std::vector<std::string> written;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, false, {"ABC", "ALFA", "BETA", "DELTA", "GAMA", "abc"}},
+             {true, false, {"ABC", "ALFA", "BETA", "DELTA", "abc"}},
+             // abc, ABC and DELTA have no day balance: zero at the end
+             {false, true, {"ALFA", "GAMA"}},
+             {true, true, {"ALFA"}},
+         }) {
+        SCOPED_TRACE(std::to_string(c.withoutPostings) + std::to_string(c.zeroBalance));
+        TempFolder out;
+        const auto files = clientFiles(b, range("A", "ZZZZ", day(1), day(31)),
+                                       {out.path(), c.withoutPostings, c.zeroBalance,
+                                        report::StatementReport::outputOptions()});
+        EXPECT_EQ(files.size(), 6u); // every client is listed, written or not
+        std::vector<std::string> written;
+        std::set<std::string> names;
+        for (const auto& f : files) {
+            EXPECT_EQ(f.skipped, f.path.empty());
+            if (f.clientCode == "DELTA") {
+                EXPECT_EQ(f.email, "delta@exemplo.com.br");
+            }
+            if (f.skipped) continue;
+            written.push_back(f.clientCode);
+            EXPECT_TRUE(std::filesystem::exists(f.path));
+            names.insert(f.path);
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(names.size(), written.size());
+    }
+}
+
+TEST(ClientStatements, FileNames) {
+    const int32_t d1 = *date::fromYmd(2026, 11, 1), d2 = *date::fromYmd(2026, 11, 30);
+    for (auto [code, from, name] : std::vector<std::tuple<std::string, int32_t, std::string>>{
+             {"C0001", d1, "RelatorioSaldora_C0001_01-11-2026_30-11-2026.pdf"},
+             {"C0001   ", d1, "RelatorioSaldora_C0001_01-11-2026_30-11-2026.pdf"},
+             {"A/B:C*D?", d1, "RelatorioSaldora_A_B_C_D__01-11-2026_30-11-2026.pdf"},
+             {"..", d1, "RelatorioSaldora__.._01-11-2026_30-11-2026.pdf"},
+             {"", d1, "RelatorioSaldora___01-11-2026_30-11-2026.pdf"},
+             {saldora::testing::cp("JOÃO"), 0, "RelatorioSaldora_JOÃO_inicio_30-11-2026.pdf"},
+         })
+        EXPECT_EQ(report::clientStatementFileName(code, from, d2), name) << code;
 }

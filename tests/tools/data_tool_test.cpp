@@ -441,6 +441,22 @@ TEST(DataTool, TheStatementRunsBothPassesAndWritesTheFileItsExtensionNames) {
     EXPECT_NE(csv.find("ALFA,82244,999,,0.00,0.00,250.00,S"), std::string::npos) << csv;
     EXPECT_NE(csv.find("ALFA,82252,999,,0.00,0.00,250.00,S"), std::string::npos) << csv;
 
+    // One PDF per client and a line each; ALFA, without postings that day, left out on request.
+    const std::string folder = dir.file("extratos");
+    auto [split, lines] = tool({"relatorio", dir.path(), "saldora", "--data-de", "10/03/2026",
+                                "--data-ate", "10/03/2026", "--por-cliente", folder,
+                                "--omite-sem-lancamentos"});
+    ASSERT_EQ(split, 0) << lines;
+    const std::string beta = folder + "/RelatorioSaldora_BETA_10-03-2026_10-03-2026.pdf";
+    EXPECT_NE(lines.find("ALFA\tPadaria Alfa\t250,00\t1\t(omitido)\n"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("BETA\tBar Beta\t75,50\t1\t" + beta + "\n"), std::string::npos) << lines;
+    EXPECT_TRUE(std::filesystem::exists(beta));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    // Its switches go with the cut per client only.
+    EXPECT_EQ(tool({"relatorio", dir.path(), "saldora", "--omite-saldo-zero", "--saida",
+                    dir.file("x.pdf")}).first, 2);
+
     // Nothing in the selection: the note, no file.
     auto [none, note] = tool({"relatorio", dir.path(), "saldora", "--cliente-de", "ZETA",
                               "--saida", dir.file("nada.pdf")});

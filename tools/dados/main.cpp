@@ -17,6 +17,7 @@
 #include "ledger/mass_deletion.h"
 #include "ledger/posting_import.h"
 #include "reports/client_export.h"
+#include "reports/client_statements.h"
 #include "reports/closing.h"
 #include "reports/listings.h"
 #include "reports/report_texts.h"
@@ -55,6 +56,8 @@ int usage() {
            "[--cliente-ate CÓDIGO]\n"
            "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
            "--saida ARQUIVO\n"
+           "     saldora-dados relatorio <pasta> saldora [os mesmos critérios] --por-cliente PASTA\n"
+           "                 [--omite-sem-lancamentos] [--omite-saldo-zero]\n"
            "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
            "[--cabecalho] --saida ARQUIVO\n"
            "     saldora-dados relatorio <pasta> fechamento --data dd/mm/aaaa [--usuario NOME] "
@@ -519,7 +522,7 @@ int dayBalancesCommand(std::vector<std::string> args);
 // command takes. False (after a message) on a wrong call or a bad value.
 struct Options {
     Criteria criteria;
-    std::string user, output;
+    std::string user, output, perClientFolder;
 };
 
 bool readOptions(const std::vector<std::string>& args, size_t from,
@@ -554,6 +557,7 @@ bool readOptions(const std::vector<std::string>& args, size_t from,
             ok = bool(bytes);
             if (ok) o.user = fixed::fit(*bytes, 40);
         } else if (option == "--saida") o.output = value;
+        else if (option == "--por-cliente") o.perClientFolder = value;
         if (!ok) {
             std::cerr << "Valor inválido para " << option << ": " << value << "\n";
             return false;
@@ -606,22 +610,87 @@ int printReport(Report& report, report::PageStore& pages, const report::OutputOp
     return kOk;
 }
 
+// The statement cut per client: one PDF per client of the range in `folder`, and a line per client
+// on standard output (code, name, balance at the end, pages, file) separated by tabs.
+int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& info,
+                            bool omitWithoutPostings, bool omitZeroBalance) {
+    std::error_code failed;
+    std::filesystem::create_directories(o.perClientFolder, failed);
+    if (failed || !std::filesystem::is_directory(o.perClientFolder)) {
+        std::cerr << "Não foi possível criar a pasta " << o.perClientFolder << "\n";
+        return kFailure;
+    }
+    report::ClientStatements run(f.cadfil1.db(), f.cadmov1.db(), f.tabmov1.db(), o.criteria, info,
+                                 {o.perClientFolder, omitWithoutPostings, omitZeroBalance,
+                                  report::StatementReport::outputOptions()});
+    auto opened = run.open();
+    if (!opened || !*opened) {
+        if (!opened) std::cerr << opened.error().text << "\n";
+        std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
+        return kFailure;
+    }
+    int written = 0;
+    auto report = [&] {
+        for (const report::ClientStatementFile& c : run.takeEnded()) {
+            std::string balance = report::pictured(report::parsedPicture("@n-14.`2"), c.finalBalance);
+            balance.erase(0, balance.find_first_not_of(' '));
+            std::cout << cp1252::toUtf8(c.clientCode) << '\t' << cp1252::toUtf8(c.clientName)
+                      << '\t' << cp1252::toUtf8(balance) << '\t' << c.pages << '\t'
+                      << (c.skipped ? "(omitido)" : c.path) << "\n";
+            if (!c.skipped) ++written;
+        }
+    };
+    for (;;) {
+        auto more = run.step(1000);
+        report();
+        if (!more) {
+            std::cerr << more.error().text << "\n";
+            return kFailure;
+        }
+        if (!*more) break;
+    }
+    if (Status finished = run.finish(); !finished) {
+        report();
+        std::cerr << finished.error().text << "\n";
+        return kFailure;
+    }
+    report();
+    std::cout << written << " extrato(s) em " << o.perClientFolder << "; " << run.recordsRead()
+              << " registro(s).\n";
+    return kOk;
+}
+
 // saldora-dados relatorio <pasta> saldora|fechamento|filiais|contas [options] --saida ARQUIVO
 // Runs what the report's window or menu item runs, with the same code (for the statement: both
 // preparation passes over every client first), written as PDF, HTML or text by the output
-// file's extension. The logo is LOGO.BMP of the current folder.
-int reportCommand(const std::vector<std::string>& args) {
+// file's extension. The logo is LOGO.BMP of the current folder. The statement with --por-cliente
+// writes one PDF per client instead.
+int reportCommand(std::vector<std::string> args) {
     if (args.size() < 2) return usage();
     const std::string folder = args[0], which = args[1];
+    // Switches without a value, those of the statement cut per client.
+    auto flag = [&](const char* name) {
+        auto at = std::find(args.begin() + 2, args.end(), name);
+        if (at == args.end()) return false;
+        args.erase(at);
+        return true;
+    };
+    const bool omitWithoutPostings = flag("--omite-sem-lancamentos");
+    const bool omitZeroBalance = flag("--omite-saldo-zero");
     std::vector<std::string> allowed{"--usuario", "--saida"};
     if (which == "saldora")
-        allowed.insert(allowed.end(), {"--cliente-de", "--cliente-ate", "--data-de", "--data-ate"});
+        allowed.insert(allowed.end(), {"--cliente-de", "--cliente-ate", "--data-de", "--data-ate",
+                                       "--por-cliente"});
     else if (which == "fechamento")
         allowed.push_back("--data");
     else if (which != "filiais" && which != "contas")
         return usage();
     Options o;
-    if (!readOptions(args, 2, allowed, o) || o.output.empty()) return usage();
+    if (!readOptions(args, 2, allowed, o)) return usage();
+    const bool perClient = !o.perClientFolder.empty();
+    // One output: a file, or a folder of files per client.
+    if (o.output.empty() == !perClient) return usage();
+    if (!perClient && (omitWithoutPostings || omitZeroBalance)) return usage();
     if (!std::filesystem::is_directory(folder)) {
         std::cerr << "Pasta não encontrada: " << folder << "\n";
         return kFailure;
@@ -653,6 +722,8 @@ int reportCommand(const std::vector<std::string>& args) {
             if (!*more) break;
         }
     }
+    if (perClient)
+        return clientStatementsCommand(f, o, info, omitWithoutPostings, omitZeroBalance);
     report::StatementReport statement(f.cadfil1.db(), f.cadmov1.db(), f.tabmov1.db(), o.criteria,
                                       info, pages);
     return printReport(statement, pages, report::StatementReport::outputOptions(), o.output);
