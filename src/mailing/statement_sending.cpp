@@ -2,9 +2,12 @@
 
 namespace saldora::mailing {
 
-ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const StatementMail& mail,
+ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const StatementMail& given,
                             bool sendAgain) {
-    if (mail.to.find_first_not_of(" \t") == std::string::npos) return {Outcome::NoAddress, {}};
+    StatementMail mail = given;
+    const size_t first = mail.to.find_first_not_of(" \t");
+    if (first == std::string::npos) return {Outcome::NoAddress, {}};
+    mail.to = mail.to.substr(first, mail.to.find_last_not_of(" \t") + 1 - first);
     if (!plausibleAddress(mail.to))
         return {Outcome::InvalidAddress, "Endereço de e-mail inválido: \"" + mail.to + "\"."};
     if (!sendAgain) {

@@ -23,7 +23,7 @@ struct ClientOutcome {
 };
 
 // Skips a client whose statement of the period is in the record, unless `sendAgain`; otherwise
-// sends it and records it at once.
+// sends it (to the address without its surrounding blanks) and records it at once.
 ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const StatementMail& mail,
                             bool sendAgain = false);
 

@@ -190,13 +190,27 @@ TEST(MailSender, LogsInOverStartTlsCheckingTheCertificate) {
     EXPECT_EQ(server.message(1).envelope()[4], "login");
 }
 
+TEST(MailSender, LogsInWithTheOtherMechanismOnAPlainConnection) {
+    SmtpServer server({"--login", "escritorio", kPassword, "--so-login"});
+    ASSERT_GT(server.port, 0);
+    Office office(server.port);
+    office.settings.user = "escritorio";
+    office.settings.password = kPassword;
+    MailSender sender(office.settings);
+    const auto maria = office.mail("00042", "Maria", "maria@exemplo.com.br");
+    ASSERT_TRUE(sendChecked(sender, maria).ok());
+    ASSERT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(server.message(1).envelope()[3], "plain");
+    EXPECT_EQ(server.message(1).envelope()[4], "login");
+}
+
 TEST(SendStatement, ListsEachClientAndNeverSendsTwiceUnlessAsked) {
     SmtpServer server({"--recusa", "ninguem@exemplo.com.br"});
     ASSERT_GT(server.port, 0);
     Office office(server.port);
     MailSender sender(office.settings);
     SentRecord record(office.folder.path());
-    const auto maria = office.mail("00042", "Maria", "maria@exemplo.com.br");
+    const auto maria = office.mail("00042", "Maria", " maria@exemplo.com.br "); // as typed
     const auto refused = office.mail("00001", "Ninguém", "ninguem@exemplo.com.br");
     const auto noAddress = office.mail("00002", "Sem", "  ");
     const auto invalid = office.mail("00003", "Inválido", "maria.exemplo.com.br");
@@ -207,7 +221,8 @@ TEST(SendStatement, ListsEachClientAndNeverSendsTwiceUnlessAsked) {
     EXPECT_EQ(r.outcome, Outcome::Failed);
     EXPECT_NE(outcomeText(r).find("550"), std::string::npos) << outcomeText(r);
     EXPECT_EQ(sendStatement(sender, record, maria).outcome, Outcome::Sent);
-    EXPECT_EQ(server.messageCount(), 1);
+    ASSERT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(server.message(1).envelope()[1], "maria@exemplo.com.br");
 
     // The run repeated after the failure: what went is skipped, what failed is tried again.
     MailSender again(office.settings);

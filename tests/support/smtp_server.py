@@ -5,9 +5,10 @@
 #                 "login" or "anonymous"
 #   subject.txt, from.txt, to.txt, body.txt, headers.txt (as received), attachment.txt (its file
 #   name) and attachment.bin (its bytes)
-#   smtp_server.py servir <pasta> [--recusa ADDR]... [--derruba ADDR]... [--login USER SENHA] [--tls]
+#   smtp_server.py servir <pasta> [--recusa ADDR]... [--derruba ADDR]... [--login USER SENHA]
+#                         [--so-login] [--tls]
 #     --recusa: RCPT of ADDR answered 550; --derruba: the connection closed at RCPT of ADDR;
-#     --login: AUTH required with that user and password; --tls: STARTTLS offered and required,
+#     --login: AUTH required with that user and password; --so-login: AUTH LOGIN only; --tls: STARTTLS offered and required,
 #     with a certificate made here for 127.0.0.1 (<pasta>/cert.pem, its own authority)
 #   smtp_server.py ler <arquivo.eml> <pasta>   decodes one message file the same way
 import asyncio
@@ -18,6 +19,7 @@ import os
 import ssl
 import subprocess
 import sys
+import warnings
 
 
 def decode(content, folder, envelope_lines=()):
@@ -41,10 +43,11 @@ def decode(content, folder, envelope_lines=()):
             f.write(part.get_content())
 
 
-def serve(folder, refuse, drop, login, tls):
+def serve(folder, refuse, drop, login, login_only, tls):
     from aiosmtpd.smtp import SMTP, AuthResult
 
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)  # a client's refusal is no news here
+    warnings.simplefilter("ignore")  # login without TLS is what one test wants
 
     count = {"messages": 0, "connections": 0}
 
@@ -91,6 +94,7 @@ def serve(folder, refuse, drop, login, tls):
     def factory():
         return SMTP(Handler(), hostname="teste.local", tls_context=context, require_starttls=tls,
                     auth_required=login is not None, auth_require_tls=tls,
+                    auth_exclude_mechanism=["PLAIN"] if login_only else None,
                     authenticator=authenticator if login else None)
 
     async def main():
@@ -106,7 +110,7 @@ def arguments():
         with open(sys.argv[2], "rb") as f:
             decode(f.read(), sys.argv[3])
         return
-    folder, refuse, drop, login, tls = sys.argv[2], [], [], None, False
+    folder, refuse, drop, login, login_only, tls = sys.argv[2], [], [], None, False, False
     rest = sys.argv[3:]
     while rest:
         option = rest.pop(0)
@@ -116,9 +120,11 @@ def arguments():
             drop.append(rest.pop(0))
         elif option == "--login":
             login = (rest.pop(0), rest.pop(0))
+        elif option == "--so-login":
+            login_only = True
         elif option == "--tls":
             tls = True
-    serve(folder, refuse, drop, login, tls)
+    serve(folder, refuse, drop, login, login_only, tls)
 
 
 arguments()
