@@ -167,6 +167,22 @@ inline constexpr std::string_view systemNameValue = "SALDORA";
 inline constexpr Setting destination{"Destino", "Pasta", ""};
 } // namespace duplix
 
+// ---- EXTRATOS.INI (program folder): sending the statements by e-mail --------------------------
+namespace extratos {
+inline constexpr std::string_view fileName = "EXTRATOS.INI";
+inline constexpr Setting server{"Servidor", "Endereco", ""};
+inline constexpr Setting port{"Servidor", "Porta", "587"};
+inline constexpr Setting user{"Servidor", "Usuario", ""};
+inline constexpr Setting password{"Servidor", "Senha", ""};
+inline constexpr Setting timeout{"Servidor", "TempoLimite", "30"}; // seconds
+// A file of authorities that sign the server's certificate, when not the system's.
+inline constexpr Setting caFile{"Servidor", "ArquivoCA", ""};
+inline constexpr Setting sender{"Mensagem", "Remetente", ""};
+inline constexpr Setting senderName{"Mensagem", "NomeRemetente", ""};
+inline constexpr Setting subject{"Mensagem", "Assunto", ""};
+inline constexpr Setting body{"Mensagem", "Corpo", ""};
+} // namespace extratos
+
 namespace setup {
 inline constexpr std::string_view fileName = "SETUP_";
 inline constexpr Setting version{"Sistema", "Versao", ""}; // written with the program's version

@@ -1,0 +1,33 @@
+#pragma once
+// One client's turn in a run that e-mails the statements of a period: what the window lists for
+// the client. Runs one client per call, so that a progress window can drive it.
+#include "mailing/sent_record.h"
+#include "mailing/statement_mail.h"
+
+#include <string>
+
+namespace saldora::mailing {
+
+enum class Outcome {
+    Sent,
+    SentNotRecorded, // the server took it, but the record could not be written: a repeat resends
+    AlreadySent,     // in the record for the period; skipped unless sending again on purpose
+    NoAddress,
+    InvalidAddress,
+    Failed,          // the detail says why; the run goes on with the next client
+};
+
+struct ClientOutcome {
+    Outcome outcome = Outcome::Failed;
+    std::string detail; // the error, in Portuguese
+};
+
+// Skips a client whose statement of the period is in the record, unless `sendAgain`; otherwise
+// sends it (to the address without its surrounding blanks) and records it at once.
+ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const StatementMail& mail,
+                            bool sendAgain = false);
+
+// "Enviado", "Já enviado", "Sem e-mail", "Endereço inválido", "Não enviado: ..." for the list.
+std::string outcomeText(const ClientOutcome& outcome);
+
+} // namespace saldora::mailing
