@@ -14,7 +14,8 @@ namespace {
 // What the server last answered to which command, for the error texts.
 struct ServerTrace {
     std::string lastCommand; // its verb only: an AUTH line's arguments hold the credentials
-    std::string lastReply;
+    std::string lastReply;   // its lines, the whole of the latest answer
+    bool replyEnded = false; // "250 ..." ends an answer, "250-..." goes on
     bool quitting = false; // the engine closes after a failure: what it was is in the above
 };
 
@@ -47,11 +48,14 @@ int traceExchange(CURL*, curl_infotype type, char* data, size_t size, void* user
         else if (isCommand(verb) && !c->quitting) { // anything else is a line of a login exchange
             c->lastCommand = verb;
             c->lastReply.clear();
+            c->replyEnded = false;
         }
     } else if (type == CURLINFO_HEADER_IN && !c->quitting) {
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+        if (c->replyEnded) c->lastReply.clear(); // a second answer to one command: after DATA
         if (!c->lastReply.empty()) c->lastReply += ' ';
         c->lastReply += text;
+        c->replyEnded = text.size() < 4 || text[3] != '-';
     }
     return 0;
 }

@@ -93,21 +93,33 @@ TEST(MailSender, SendsEachStatementOverOneConnection) {
     EXPECT_EQ(server.message(1).envelope()[3], "plain"); // the server offers no STARTTLS
 }
 
-TEST(MailSender, ARefusedRecipientIsToldAndTheNextClientStillGoes) {
-    SmtpServer server({"--recusa", "ninguem@exemplo.com.br"});
+TEST(MailSender, ARefusalIsToldWithTheServersAnswerAndTheNextClientStillGoes) {
+    SmtpServer server({"--recusa", "ninguem@exemplo.com.br", "--recusa-mensagem",
+                       "filtrado@exemplo.com.br"});
     ASSERT_GT(server.port, 0);
     Office office(server.port);
     MailSender sender(office.settings);
-    Status refused = sendChecked(sender, office.mail("00001", "Ninguém", "ninguem@exemplo.com.br"));
-    ASSERT_FALSE(refused.ok());
-    EXPECT_NE(refused.error().text.find("recusou o destinatário ninguem@exemplo.com.br"),
-              std::string::npos) << refused.error().text;
-    EXPECT_NE(refused.error().text.find("550 5.1.1 Caixa postal inexistente"), std::string::npos)
-        << refused.error().text;
-    const auto maria = office.mail("00042", "Maria", "maria@exemplo.com.br");
-    ASSERT_TRUE(sendChecked(sender, maria).ok());
-    ASSERT_EQ(server.messageCount(), 1);
-    expectDelivered(server.message(1), maria);
+    const struct {
+        const char* to;
+        const char* said;
+        const char* answer;
+    } refusals[] = {
+        {"ninguem@exemplo.com.br", "recusou o destinatário ninguem@exemplo.com.br",
+         ": 550 5.1.1 Caixa postal inexistente: ninguem@exemplo.com.br"},
+        {"filtrado@exemplo.com.br", "recusou a mensagem", ": 554 5.7.1 Mensagem rejeitada pelo filtro"},
+    };
+    int sent = 0;
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.to);
+        Status refused = sendChecked(sender, office.mail("00001", "Recusado", r.to));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.error().text.find(r.said), std::string::npos) << refused.error().text;
+        EXPECT_NE(refused.error().text.find(r.answer), std::string::npos) << refused.error().text;
+        const auto maria = office.mail("00042", "Maria", "maria@exemplo.com.br");
+        ASSERT_TRUE(sendChecked(sender, maria).ok());
+        ASSERT_EQ(server.messageCount(), ++sent);
+        expectDelivered(server.message(sent), maria);
+    }
 }
 
 TEST(MailSender, ADroppedConnectionIsToldAndTheNextSendConnectsAgain) {

@@ -6,8 +6,8 @@
 #   subject.txt, from.txt, to.txt, body.txt, headers.txt (as received), attachment.txt (its file
 #   name) and attachment.bin (its bytes)
 #   smtp_server.py servir <pasta> [--recusa ADDR]... [--derruba ADDR]... [--login USER SENHA]
-#                         [--so-login] [--tls]
-#     --recusa: RCPT of ADDR answered 550; --derruba: the connection closed at RCPT of ADDR;
+#                         [--recusa-mensagem ADDR]... [--so-login] [--tls]
+#     --recusa: RCPT of ADDR answered 550; --recusa-mensagem: the message to ADDR refused at its end; --derruba: the connection closed at RCPT of ADDR;
 #     --login: AUTH required with that user and password; --so-login: AUTH LOGIN only; --tls: STARTTLS offered and required,
 #     with a certificate made here for 127.0.0.1 (<pasta>/cert.pem, its own authority)
 #   smtp_server.py ler <arquivo.eml> <pasta>   decodes one message file the same way
@@ -43,7 +43,7 @@ def decode(content, folder, envelope_lines=()):
             f.write(part.get_content())
 
 
-def serve(folder, refuse, drop, login, login_only, tls):
+def serve(folder, refuse, refuse_data, drop, login, login_only, tls):
     from aiosmtpd.smtp import SMTP, AuthResult
 
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)  # a client's refusal is no news here
@@ -69,6 +69,8 @@ def serve(folder, refuse, drop, login, login_only, tls):
             return "250 OK"
 
         async def handle_DATA(self, server, session, envelope):
+            if any(a in refuse_data for a in envelope.rcpt_tos):
+                return "554 5.7.1 Mensagem rejeitada pelo filtro"
             count["messages"] += 1
             decode(envelope.original_content or envelope.content,
                    os.path.join(folder, str(count["messages"])),
@@ -110,12 +112,15 @@ def arguments():
         with open(sys.argv[2], "rb") as f:
             decode(f.read(), sys.argv[3])
         return
-    folder, refuse, drop, login, login_only, tls = sys.argv[2], [], [], None, False, False
+    folder, refuse, refuse_data, drop = sys.argv[2], [], [], []
+    login, login_only, tls = None, False, False
     rest = sys.argv[3:]
     while rest:
         option = rest.pop(0)
         if option == "--recusa":
             refuse.append(rest.pop(0))
+        elif option == "--recusa-mensagem":
+            refuse_data.append(rest.pop(0))
         elif option == "--derruba":
             drop.append(rest.pop(0))
         elif option == "--login":
@@ -124,7 +129,7 @@ def arguments():
             login_only = True
         elif option == "--tls":
             tls = True
-    serve(folder, refuse, drop, login, login_only, tls)
+    serve(folder, refuse, refuse_data, drop, login, login_only, tls)
 
 
 arguments()
