@@ -16,7 +16,9 @@
 #include "screens/mass_deletion_run.h"
 #include "screens/registers.h"
 #include "screens/report_runs.h"
+#include "screens/enviar_extratos.h"
 #include "screens/seleciona_saldora.h"
+#include "screens/statement_sending_run.h"
 #include "screens/statement_run.h"
 #include "security/component.h"
 #include "security/troca_senha.h"
@@ -46,9 +48,13 @@ void openHelpFile() {
 void startPostings() {
     // No statement while postings are being entered in this copy of the program.
     auto* criteria = new screens::FiltraMovimento;
+    // Nor statements sent to the clients: both run the day-balance passes.
     screens().hold(ScreenId::Statement, true);
-    QObject::connect(criteria, &QObject::destroyed,
-                     [] { screens().hold(ScreenId::Statement, false); });
+    screens().hold(ScreenId::SendStatements, true);
+    QObject::connect(criteria, &QObject::destroyed, [] {
+        screens().hold(ScreenId::Statement, false);
+        screens().hold(ScreenId::SendStatements, false);
+    });
     criteria->open();
 }
 
@@ -59,6 +65,18 @@ void startStatement() {
         screens::runStatement(window, criteria, session().userName, std::move(done));
     });
     (new screens::SelecionaSaldora)->open();
+}
+
+void startStatementSending() {
+    // The same criteria, then one PDF per client sent by e-mail; the settings in EXTRATOS.INI of
+    // the program folder.
+    screens::EnviarExtratos::setRun([](ui::Screen& window, const Criteria& criteria,
+                                       const screens::SendingChoices& choices,
+                                       std::function<void(const Criteria&)> done) {
+        screens::runStatementSending(window, criteria, choices, session().userName, ".",
+                                     std::move(done));
+    });
+    (new screens::EnviarExtratos)->open();
 }
 
 void startClosing() {
@@ -171,6 +189,10 @@ const Command kCommands[] = {
     {.level = 2, .id = S::Statement, .procedure = w::selecionaSaldora.data(), .text = "&3-Saldora",
      .name = "CRELATORIOS3SALDORA", .tip = "Movimento de Saldora.", .tree = C::Line,
      .right = kRelatorios, .start = startStatement},
+    {.level = 2, .id = S::SendStatements, .procedure = screens::EnviarExtratos::kProcedure,
+     .text = "&4-Enviar Extratos", .name = "CRELATORIOS4ENVIAREXTRATOS",
+     .tip = "Envia a cada cliente o seu extrato do período por e-mail.", .tree = C::Line,
+     .right = kRelatorios | r::EnviarExtratos, .start = startStatementSending},
 
     {.kind = C::Menu, .level = 1, .text = "&D-Outras Rotinas", .name = "DOUTRASROTINAS",
      .tree = C::Line},

@@ -9,7 +9,7 @@
 namespace saldora::app {
 
 const char* const kMainRights =
-    "Access|Cadastros|Relatórios|Exclusão de lançamen||||||||||||||||||||||||||||";
+    "Access|Cadastros|Relatórios|Exclusão de lançamen|Envio de extratos|||||||||||||||||||||||||||";
 const char* const kQuickAccessRights = "Access|||||||||||||||||||||||||||||||";
 
 ScreenCatalog& screens() {

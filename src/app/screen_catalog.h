@@ -17,7 +17,7 @@ struct Command;
 enum class ScreenId {
     None,
     CompanyData, Clients, Accounts, Postings, Closing,          // A-Cadastros
-    PrinterSetup, ClientListing, AccountListing, Statement,     // C-Relatórios
+    PrinterSetup, ClientListing, AccountListing, Statement, SendStatements, // C-Relatórios
     DeleteAll, DeleteOne, Wallpaper,                            // D-Outras Rotinas
     UpdateCheck, ExportClients,                                 // F-Saída
     About,                                                      // G-Ajuda
@@ -28,10 +28,10 @@ enum class ScreenId {
 
 // Bits of the rights of area "Main", in the order given to the rights editor.
 namespace main_right {
-constexpr uint32_t Access = 1, Cadastros = 2, Relatorios = 4, Exclusao = 8;
+constexpr uint32_t Access = 1, Cadastros = 2, Relatorios = 4, Exclusao = 8, EnviarExtratos = 16;
 } // namespace main_right
 
-// The rights of area "Main" as the rights editor shows them: four names and 28 empty ones.
+// The rights of area "Main" as the rights editor shows them: five names and 27 empty ones.
 extern const char* const kMainRights;
 extern const char* const kQuickAccessRights;
 

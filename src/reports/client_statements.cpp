@@ -24,6 +24,12 @@ std::string trimmed(std::string_view text) {
 
 } // namespace
 
+std::string ClientStatementFile::balanceText() const {
+    std::string shown = pictured(parsedPicture("@n-14.`2"), finalBalance);
+    shown.erase(0, shown.find_first_not_of(' '));
+    return shown;
+}
+
 std::string clientStatementFileName(const std::string& clientCode, int32_t data1, int32_t data2) {
     std::string code;
     for (char c : cp1252::toUtf8(fixed::clip(clientCode))) {

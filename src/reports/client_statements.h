@@ -32,6 +32,9 @@ struct ClientStatementFile {
     bool skipped = false;  // left out by the options: no file
     int pages = 0;
     std::string path;      // the file written (UTF-8)
+
+    // The balance at the end as the statement prints it: "1.234,56", "-6,00".
+    std::string balanceText() const;
 };
 
 class ClientStatements {

@@ -37,8 +37,13 @@ void SelecionaSaldora::setRun(Run r) {
     run() = std::move(r);
 }
 
-SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::selecionaSaldora)) {
-    setWindowTitle("Informações para o movimento");
+SelecionaSaldora::SelecionaSaldora()
+    : SelecionaSaldora(std::string(settings::window::selecionaSaldora),
+                       "Informações para o movimento") {}
+
+SelecionaSaldora::SelecionaSaldora(std::string procedureName, const QString& title)
+    : Screen(std::move(procedureName)) {
+    setWindowTitle(title);
     setResizable(false);
     OpenDataFile(cadfil1File());
     Criteria& criteria = globals().criteria;
@@ -113,9 +118,9 @@ SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::sele
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layout_ = new QVBoxLayout(this);
+    layout_->addWidget(panel);
+    layout_->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, &SelecionaSaldora::confirm);
     connect(cancel_, &QPushButton::clicked, this, [this] { finish(ui::result::Cancelled); });
     redisplay();
@@ -123,6 +128,17 @@ SelecionaSaldora::SelecionaSaldora() : Screen(std::string(settings::window::sele
 
 SelecionaSaldora::~SelecionaSaldora() {
     CloseDataFile(cadfil1File());
+}
+
+void SelecionaSaldora::addBelowCriteria(QWidget* controls) {
+    controls->setParent(this);
+    layout_->insertWidget(layout_->count() - 1, controls);
+}
+
+void SelecionaSaldora::runWith(const Criteria& criteria,
+                               std::function<void(const Criteria&)> done) {
+    if (run()) run()(*this, criteria, std::move(done));
+    else done(criteria);
 }
 
 void SelecionaSaldora::redisplay() {
@@ -177,9 +193,8 @@ void SelecionaSaldora::confirm() {
     for (ClientEntry& c : clients_)
         *c.value = cp1252::upper(typed(c.entry));
     if (!acceptDate(data1_, criteria.data1) || !acceptDate(data2_, criteria.data2)) return;
-    if (!run()) return;
     running_ = true;
-    run()(*this, criteria, [this](const Criteria& after) {
+    runWith(criteria, [this](const Criteria& after) {
         running_ = false;
         globals().criteria.cliente1 = after.cliente1; // a blank first client was filled in
         redisplay();

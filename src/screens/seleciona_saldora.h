@@ -4,6 +4,8 @@
 // program start). A client typed is looked up as it is accepted (the client list when it is not
 // on file); OK's accept-all pass takes the entries as they stand and then runs the statement:
 // both preparation passes, then RelatorioSaldora. The window stays open for another run.
+// A window that takes the same criteria for another run (the statements sent to every client)
+// derives from it, adds its controls below the criteria and runs its own work.
 #include "data/globals.h"
 #include "ui/screen.h"
 
@@ -11,6 +13,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace saldora::screens {
 
@@ -31,6 +34,14 @@ class SelecionaSaldora : public ui::Screen {
     // F7 and F8: the client list for the first or the last client of the range.
     void lookupClient(int which);
 
+  protected:
+    // A window of its own name and title over the same criteria.
+    SelecionaSaldora(std::string procedure, const QString& title);
+    // Controls of a derived window, placed between the criteria and the buttons.
+    void addBelowCriteria(QWidget* controls);
+    // What OK runs once the criteria are taken; by default the statement set with setRun.
+    virtual void runWith(const Criteria& criteria, std::function<void(const Criteria&)> done);
+
   private:
     struct ClientEntry {
         QLineEdit* entry;
@@ -45,6 +56,7 @@ class SelecionaSaldora : public ui::Screen {
     ClientEntry clients_[2];
     QLineEdit *data1_, *data2_;
     QPushButton *ok_, *cancel_;
+    QVBoxLayout* layout_;
     bool lookingUp_ = false;
     bool running_ = false;
 };

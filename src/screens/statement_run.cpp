@@ -40,10 +40,10 @@ struct Run {
 };
 
 // A preparation pass in the progress window; `then` runs when it has ended, however it ended.
-void runPass(ui::Screen& window, const std::shared_ptr<Run>& run, ledger::DayBalancePass pass,
+void runPass(ui::Screen& window, const Criteria& criteria, ledger::DayBalancePass pass,
              std::function<void()> then) {
     auto work = std::make_shared<ledger::DayBalancePassRun>(pass, cadfil1File().db(),
-                                                            postingFile().db(), run->criteria);
+                                                            postingFile().db(), criteria);
     ui::ProcessWindow::Options options;
     options.userText = QString::fromUtf8(ledger::passText(pass));
     auto total = work->total();
@@ -88,6 +88,15 @@ void runReport(ui::Screen& window, std::shared_ptr<Run> run) {
 
 } // namespace
 
+void runPreparationPasses(ui::Screen& window, const Criteria& criteria,
+                          std::function<void()> then) {
+    ui::Screen* w = &window;
+    runPass(window, criteria, ledger::DayBalancePass::ExcluiSaldosSemLancamentos,
+            [w, criteria, then = std::move(then)] {
+                runPass(*w, criteria, ledger::DayBalancePass::TransfereSaldosSemLancamento, then);
+            });
+}
+
 void runStatement(ui::Screen& window, const Criteria& criteria, std::string userName,
                   std::function<void(const Criteria&)> done) {
     auto run = std::make_shared<Run>();
@@ -96,10 +105,7 @@ void runStatement(ui::Screen& window, const Criteria& criteria, std::string user
     run->done = std::move(done);
     run->openFiles();
     ui::Screen* w = &window;
-    runPass(window, run, ledger::DayBalancePass::ExcluiSaldosSemLancamentos, [w, run] {
-        runPass(*w, run, ledger::DayBalancePass::TransfereSaldosSemLancamento,
-                [w, run] { runReport(*w, run); });
-    });
+    runPreparationPasses(window, run->criteria, [w, run] { runReport(*w, run); });
 }
 
 } // namespace saldora::screens

@@ -15,6 +15,12 @@ class Screen;
 
 namespace saldora::screens {
 
+// ExcluiSaldosSemLancamentos then TransfereSaldosSemLancamento over every client, each in the
+// progress window, on CADFIL1 and CADMOV1 as the caller keeps them open; `then` runs once both
+// have ended, however they ended.
+void runPreparationPasses(ui::Screen& window, const Criteria& criteria,
+                          std::function<void()> then);
+
 void runStatement(ui::Screen& window, const Criteria& criteria, std::string userName,
                   std::function<void(const Criteria&)> done);
 

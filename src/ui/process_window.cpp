@@ -55,6 +55,14 @@ ProcessWindow::ProcessWindow(Options options, Work work)
     show(0);
 }
 
+void ProcessWindow::setUserText(const QString& text) {
+    user_->setText(text);
+}
+
+QString ProcessWindow::userText() const {
+    return user_->text();
+}
+
 void ProcessWindow::showEvent(QShowEvent* event) {
     Screen::showEvent(event);
     if (!stopped_ && !timer_.isActive()) timer_.start();

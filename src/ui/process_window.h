@@ -62,6 +62,9 @@ class ProcessWindow : public Screen {
     // The progress total of work whose total becomes known while it runs (percentages show from
     // then on; 0 % before).
     void setTotal(int64_t total) { options_.total = total; }
+    // The line naming the work, changed as the work moves on (the client being sent, say).
+    void setUserText(const QString& text);
+    QString userText() const;
     // One record per event from now on, one batch per event.
     void slowDown();
     // Ends the process now with `result`; no further batch runs.

@@ -91,7 +91,7 @@ void userWithEveryRight(Program& p, int32_t& joaoId) {
     auto joao = c.addUser(*admin, "JOAO", "João", false);
     ASSERT_TRUE(joao.ok());
     namespace r = app::main_right;
-    const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao;
+    const uint32_t all = r::Access | r::Cadastros | r::Relatorios | r::Exclusao | r::EnviarExtratos;
     ASSERT_TRUE(c.changeRights(*admin, "Main", {{joao->id, all, 0}}).ok());
     ASSERT_TRUE(c.changeRights(*admin, "Acesso_rapido", {{joao->id, 1, 0}}).ok());
     security::ds_Logout(*admin);
@@ -138,6 +138,7 @@ TEST(Commands, TheQuickAccessTreeShowsTheMenusLinesWithTheirIconsAndActions) {
         {"1-Relação de Filiais", 2, 2, "CRELATORIOS0RELACAODEFILIAIS"},
         {"2-Relação de Contas", 2, 2, "CRELATORIOS2RELACAODECONTAS"},
         {"3-Saldora", 2, 2, "CRELATORIOS3SALDORA"},
+        {"4-Enviar Extratos", 2, 2, "CRELATORIOS4ENVIAREXTRATOS"},
         {"D-Outras Rotinas", 1, 1, nullptr},
         {"1-Exclusão dos Lançamentos", 2, 1, nullptr},
         {"0-Geral", 3, 2, "1EXCLUSAODOSLANCAMENTOS0GERAL"},
@@ -197,6 +198,7 @@ TEST(Commands, TheFramesMenusToolbarAndTreeAreBuiltFromTheTable) {
         "  &2-Relação de Contas",
         "  -",
         "  &3-Saldora",
+        "  &4-Enviar Extratos",
         "&D-Outras Rotinas",
         "  &1-Exclusão dos Lançamentos",
         "    &0-Geral",

@@ -3,10 +3,13 @@
 #include "data/file_routines.h"
 #include "data/files.h"
 #include "data/globals.h"
+#include "mailing/mail_fixture.h"
+#include "screens/enviar_extratos.h"
 #include "screens/postings.h"
 #include "screens/registers.h"
 #include "screens/seleciona_saldora.h"
 #include "screens/statement_run.h"
+#include "screens/statement_sending_run.h"
 #include "support/scripted_messages.h"
 #include "support/work_folder.h"
 #include "ui/report_preview.h"
@@ -18,7 +21,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <QScreen>
@@ -198,6 +203,102 @@ TEST(SelecionaSaldora, OkRunsBothPassesAndTheStatementIntoThePreview) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->openChildScreen() == nullptr; }, 5000));
     EXPECT_FALSE(w->isFinished());                              // the window stays for another run
     EXPECT_EQ(Criteria_::entry(w, "Cliente1")->text(), "ALFA"); // the first client on file
+    screens::setPostingFiles(nullptr);
+}
+
+// "Enviar Extratos": the statement's criteria, its options and the e-mail settings; OK keeps the
+// settings, runs both passes, writes a PDF per client and e-mails each, then lists them all.
+TEST(EnviarExtratos, SendsEachClientItsStatementAndListsWhatBecameOfEach) {
+    saldora::testing::SmtpServer server({"--recusa", "epsilon@exemplo.com.br"});
+    ASSERT_GT(server.port, 0);
+    Criteria_ t;
+    DataFile cadmov1{files::layouts::cadmov1()};
+    screens::setPostingFiles(&cadmov1);
+    for (auto [code, email] : {std::pair{"DELTA", "delta@exemplo.com.br"},
+                               {"EPSILON", "epsilon@exemplo.com.br"}, {"ZETA", "z@exemplo.com.br"}}) {
+        files::Cadfil1 c;
+        c.codfil = code;
+        c.descricao = std::string("Cliente ") + code;
+        c.email = email;
+        auto r = *toRecord(c);
+        ASSERT_TRUE(t.cadfil1.db().add(r).ok());
+    }
+    OpenDataFile(cadmov1);
+    for (const char* client : {"ALFA", "DELTA", "EPSILON"})
+        for (const char* account : {"001", "999"}) {
+            files::Cadmov1 m;
+            m.codfil = client;
+            m.dtalanc = *date::fromYmd(2026, 3, 10);
+            m.codmov = account;
+            (std::string(account) == "999" ? m.saldoatual : m.vlrcr) = Decimal::fromCents(12345);
+            m.flagsaldo = std::string(account) == "999" ? "S" : "";
+            auto r = *toRecord(m);
+            ASSERT_TRUE(cadmov1.db().add(r).ok());
+        }
+    // ZETA has postings only long before the period: only its carried balance, no postings.
+    files::Cadmov1 old;
+    old.codfil = "ZETA";
+    old.dtalanc = *date::fromYmd(2025, 1, 2);
+    old.codmov = "999";
+    old.saldoatual = Decimal::fromCents(500);
+    old.flagsaldo = "S";
+    auto oldRecord = *toRecord(old);
+    ASSERT_TRUE(cadmov1.db().add(oldRecord).ok());
+    CloseDataFile(cadmov1);
+    screens::EnviarExtratos::setRun([](ui::Screen& w, const Criteria& c,
+                                       const screens::SendingChoices& choices,
+                                       std::function<void(const Criteria&)> done) {
+        screens::runStatementSending(w, c, choices, "Operador", ".", std::move(done));
+    });
+
+    auto* w = new screens::EnviarExtratos;
+    w->open();
+    QApplication::processEvents();
+    Criteria_::entry(w, "Data1")->setText("01/03/2026");
+    Criteria_::entry(w, "Data2")->setText("31/03/2026");
+    Criteria_::entry(w, "PastaExtratos")->setText("saida");
+    w->findChild<QCheckBox*>("OmiteSemLancamentos")->setChecked(true);
+
+    // Without a server nothing runs: the settings are refused first.
+    w->findChild<QPushButton*>("OkButton")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(t.box.shown.size(), 1u);
+    EXPECT_EQ(w->openChildScreen(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists("saida"));
+
+    Criteria_::entry(w, "Servidor")->setText("127.0.0.1");
+    w->findChild<QSpinBox*>("Porta")->setValue(server.port);
+    Criteria_::entry(w, "Remetente")->setText("escritorio@exemplo.com.br");
+    w->findChild<QPushButton*>("OkButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* list = w->openChildScreen();
+            return list && list->procedure() == "ListaEnvioExtratos";
+        },
+        30000));
+    const std::vector<std::string> expected{
+        "ALFA\t\t\tNão enviado: cliente sem e-mail",
+        "DELTA\tCliente DELTA\tdelta@exemplo.com.br\tEnviado",
+    };
+    const auto list = screens::lastSendingList();
+    ASSERT_EQ(list.size(), 3u); // ZETA, without postings in the period, left out
+    EXPECT_EQ(list[0], expected[0]);
+    EXPECT_EQ(list[1], expected[1]);
+    EXPECT_EQ(list[2].rfind("EPSILON\tCliente EPSILON\tepsilon@exemplo.com.br\tNão enviado: ", 0), 0u)
+        << list[2];
+    EXPECT_EQ(w->openChildScreen()->findChild<QLabel*>("Resumo")->text(),
+              "1 extrato(s) enviado(s), 2 não enviado(s).");
+    ASSERT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(server.message(1).envelope().at(1), "delta@exemplo.com.br");
+    EXPECT_TRUE(std::filesystem::exists("saida/RelatorioSaldora_ALFA_01-03-2026_31-03-2026.pdf"));
+    std::ifstream ini("EXTRATOS.INI");
+    const std::string settings((std::istreambuf_iterator<char>(ini)), {});
+    EXPECT_NE(settings.find("127.0.0.1"), std::string::npos) << settings;
+
+    w->openChildScreen()->finish(ui::result::Completed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->openChildScreen() == nullptr; }, 5000));
+    EXPECT_FALSE(w->isFinished()); // the window stays for another run
+    screens::EnviarExtratos::setRun({});
     screens::setPostingFiles(nullptr);
 }
 

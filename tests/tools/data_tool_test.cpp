@@ -3,9 +3,11 @@
 #include "data/store.h"
 #include "ledger/mass_deletion.h"
 #include "security/security.h"
+#include "mailing/mail_fixture.h"
 #include "support/child_process.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
+#include "support/work_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -466,6 +468,65 @@ TEST(DataTool, TheStatementRunsBothPassesAndWritesTheFileItsExtensionNames) {
     // A wrong date is a wrong call.
     EXPECT_EQ(tool({"relatorio", dir.path(), "saldora", "--data-de", "31/02/2026", "--saida",
                     dir.file("x.pdf")}).first, 2);
+}
+
+TEST(DataTool, EachClientsStatementIsSentByEmailOnceUnlessSentAgainOnPurpose) {
+    saldora::testing::SmtpServer server({"--recusa", "beta@exemplo.com.br"});
+    ASSERT_GT(server.port, 0);
+    saldora::testing::WorkFolder program; // EXTRATOS.INI and the record of what was sent
+    TempFolder dir;
+    write(dir.file("clientes.csv"), kHeader + "ALFA,Padaria Alfa,,,,,,,alfa@exemplo.com.br,,0\n"
+                                              "BETA,Bar Beta,,,,,,,beta@exemplo.com.br,,0\n"
+                                              "GAMA,Gama Ltda,,,,,,,,,0\n");
+    write(dir.file("contas.csv"), "TAB1:CODMOV,TAB1:DESCRICAO,TAB1:CRDB\n001,Vendas,+\n");
+    ASSERT_EQ(tool({"load", dir.path(), "CADFIL1", dir.file("clientes.csv")}).first, 0);
+    ASSERT_EQ(tool({"load", dir.path(), "TABMOV1", dir.file("contas.csv")}).first, 0);
+    write(dir.file("mov.csv"), "ALFA,02/03/2026,001,Nota 1,\"250,00\",\n"
+                               "BETA,10/03/2026,001,Nota 2,\"75,50\",\n"
+                               "GAMA,11/03/2026,001,Nota 3,\"1,00\",\n");
+    ASSERT_EQ(tool({"lancar", dir.path(), dir.file("mov.csv")}).first, 0);
+    write("EXTRATOS.INI", "[Servidor]\nEndereco=127.0.0.1\nPorta=" + std::to_string(server.port) +
+                              "\n[Mensagem]\nRemetente=escritorio@exemplo.com.br\n");
+    const std::vector<std::string> send{"relatorio", dir.path(), "saldora", "--data-de",
+                                        "01/03/2026", "--data-ate", "31/03/2026", "--por-cliente",
+                                        dir.file("extratos"), "--enviar"};
+
+    // ALFA goes; BETA's address is refused and GAMA has none: both listed, and the exit is 1.
+    auto [code, out] = tool(send);
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_NE(out.find("ALFA\tPadaria Alfa\t250,00\t1\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("_31-03-2026.pdf\tEnviado\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("BETA\tBar Beta\t75,50\t1\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("\tNão enviado: cliente sem e-mail\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 extrato(s) não enviado(s)."), std::string::npos) << out;
+    ASSERT_EQ(server.messageCount(), 1);
+    const auto alfa = server.message(1);
+    EXPECT_EQ(alfa.envelope().at(1), "alfa@exemplo.com.br");
+    EXPECT_EQ(alfa.get("subject.txt"), "Extrato de conta corrente - 01/03/2026 a 31/03/2026");
+    EXPECT_NE(alfa.get("body.txt").find("Padaria Alfa"), std::string::npos);
+    EXPECT_NE(alfa.get("body.txt").find("Saldo final: 250,00."), std::string::npos);
+    EXPECT_EQ(alfa.get("attachment.txt"),
+              "application/pdf\nRelatorioSaldora_ALFA_01-03-2026_31-03-2026.pdf\n");
+    EXPECT_EQ(saldora::testing::qpdfCheck(alfa.folder + "/attachment.bin").first, 0);
+
+    // Run again: ALFA is not sent twice; sent again only when asked.
+    auto [again, againOut] = tool(send);
+    EXPECT_EQ(again, 1);
+    EXPECT_NE(againOut.find("\tJá enviado\n"), std::string::npos) << againOut;
+    EXPECT_EQ(server.messageCount(), 1);
+    auto resend = send;
+    resend.back() = "--reenviar";
+    resend.insert(resend.end(), {"--cliente-de", "ALFA", "--cliente-ate", "ALFA"});
+    auto [resent, resentOut] = tool(resend);
+    EXPECT_EQ(resent, 0) << resentOut;
+    EXPECT_EQ(server.messageCount(), 2);
+    // The password never shows, whatever happens.
+    write("EXTRATOS.INI", "[Servidor]\nEndereco=127.0.0.1\nPorta=1\nUsuario=u\nSenha=segredo-123\n"
+                          "[Mensagem]\nRemetente=escritorio@exemplo.com.br\n");
+    auto [refused, refusedOut] = tool(resend);
+    EXPECT_EQ(refused, 1);
+    EXPECT_NE(refusedOut.find("Não enviado:"), std::string::npos) << refusedOut;
+    EXPECT_EQ(refusedOut.find("segredo-123"), std::string::npos) << refusedOut;
 }
 
 TEST(DataTool, ExportWritesTheRegisterWithTheWindowsWriterAndRefusesAnUnknownField) {

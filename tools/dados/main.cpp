@@ -16,6 +16,8 @@
 #include "ledger/day_balance_passes.h"
 #include "ledger/mass_deletion.h"
 #include "ledger/posting_import.h"
+#include "mailing/client_statement_mail.h"
+#include "mailing/statement_sending.h"
 #include "reports/client_export.h"
 #include "reports/client_statements.h"
 #include "reports/closing.h"
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +60,7 @@ int usage() {
            "                 [--data-de dd/mm/aaaa] [--data-ate dd/mm/aaaa] [--usuario NOME] "
            "--saida ARQUIVO\n"
            "     saldora-dados relatorio <pasta> saldora [os mesmos critérios] --por-cliente PASTA\n"
-           "                 [--omite-sem-lancamentos] [--omite-saldo-zero]\n"
+           "                 [--omite-sem-lancamentos] [--omite-saldo-zero] [--enviar | --reenviar]\n"
            "     saldora-dados exporta <pasta> --campos \"FIL1:CODFIL=@s15,FIL1:SLDATU,...\" "
            "[--cabecalho] --saida ARQUIVO\n"
            "     saldora-dados relatorio <pasta> fechamento --data dd/mm/aaaa [--usuario NOME] "
@@ -610,10 +613,29 @@ int printReport(Report& report, report::PageStore& pages, const report::OutputOp
     return kOk;
 }
 
-// The statement cut per client: one PDF per client of the range in `folder`, and a line per client
-// on standard output (code, name, balance at the end, pages, file) separated by tabs.
+// How the statement cut per client runs: which clients it leaves out, and whether it e-mails them.
+struct PerClient {
+    bool omitWithoutPostings = false, omitZeroBalance = false, send = false, sendAgain = false;
+};
+
+// The statement cut per client: one PDF per client of the range in the folder, and a line per
+// client on standard output (code, name, balance at the end, pages, file; with --enviar what
+// became of its message) separated by tabs. Sending uses EXTRATOS.INI and EXTRATOS_ENVIADOS.TXT
+// of the current folder (the program folder); a client not sent makes the exit 1.
 int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& info,
-                            bool omitWithoutPostings, bool omitZeroBalance) {
+                            const PerClient& how) {
+    std::unique_ptr<mailing::MailSender> sender;
+    std::unique_ptr<mailing::SentRecord> record;
+    if (how.send) {
+        auto settings = mailing::MailSettings::load(".");
+        Status usable = settings ? settings->check() : Status(settings.error());
+        if (!usable) {
+            std::cerr << usable.error().text << "\n";
+            return kFailure;
+        }
+        sender = std::make_unique<mailing::MailSender>(*settings);
+        record = std::make_unique<mailing::SentRecord>(".");
+    }
     std::error_code failed;
     std::filesystem::create_directories(o.perClientFolder, failed);
     if (failed || !std::filesystem::is_directory(o.perClientFolder)) {
@@ -621,7 +643,7 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
         return kFailure;
     }
     report::ClientStatements run(f.cadfil1.db(), f.cadmov1.db(), f.tabmov1.db(), o.criteria, info,
-                                 {o.perClientFolder, omitWithoutPostings, omitZeroBalance,
+                                 {o.perClientFolder, how.omitWithoutPostings, how.omitZeroBalance,
                                   report::StatementReport::outputOptions()});
     auto opened = run.open();
     if (!opened || !*opened) {
@@ -629,15 +651,30 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
         std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
         return kFailure;
     }
-    int written = 0;
+    int written = 0, notSent = 0;
+    std::string unrecorded; // why sending stopped
     auto report = [&] {
         for (const report::ClientStatementFile& c : run.takeEnded()) {
-            std::string balance = report::pictured(report::parsedPicture("@n-14.`2"), c.finalBalance);
-            balance.erase(0, balance.find_first_not_of(' '));
             std::cout << cp1252::toUtf8(c.clientCode) << '\t' << cp1252::toUtf8(c.clientName)
-                      << '\t' << cp1252::toUtf8(balance) << '\t' << c.pages << '\t'
-                      << (c.skipped ? "(omitido)" : c.path) << "\n";
+                      << '\t' << cp1252::toUtf8(c.balanceText()) << '\t' << c.pages << '\t'
+                      << (c.skipped ? "(omitido)" : c.path);
             if (!c.skipped) ++written;
+            if (sender && !c.skipped) {
+                // Once what was sent cannot be recorded, nothing more goes: a repeated run would
+                // send it twice.
+                mailing::ClientOutcome sent{mailing::Outcome::Failed, unrecorded};
+                if (unrecorded.empty())
+                    sent = mailing::sendStatement(*sender, *record,
+                                                  mailing::statementMail(c, run.criteria()),
+                                                  how.sendAgain);
+                if (sent.outcome == mailing::Outcome::SentNotRecorded)
+                    unrecorded = "o registro dos envios não pôde ser gravado.";
+                const bool went = sent.outcome == mailing::Outcome::Sent ||
+                                  sent.outcome == mailing::Outcome::AlreadySent;
+                if (!went) ++notSent;
+                std::cout << '\t' << mailing::outcomeText(sent);
+            }
+            std::cout << std::endl;
         }
     };
     for (;;) {
@@ -657,7 +694,8 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
     report();
     std::cout << written << " extrato(s) em " << o.perClientFolder << "; " << run.recordsRead()
               << " registro(s).\n";
-    return kOk;
+    if (sender && notSent > 0) std::cout << notSent << " extrato(s) não enviado(s).\n";
+    return notSent > 0 ? kFailure : kOk;
 }
 
 // saldora-dados relatorio <pasta> saldora|fechamento|filiais|contas [options] --saida ARQUIVO
@@ -675,8 +713,11 @@ int reportCommand(std::vector<std::string> args) {
         args.erase(at);
         return true;
     };
-    const bool omitWithoutPostings = flag("--omite-sem-lancamentos");
-    const bool omitZeroBalance = flag("--omite-saldo-zero");
+    PerClient how;
+    how.omitWithoutPostings = flag("--omite-sem-lancamentos");
+    how.omitZeroBalance = flag("--omite-saldo-zero");
+    how.sendAgain = flag("--reenviar");
+    how.send = flag("--enviar") || how.sendAgain;
     std::vector<std::string> allowed{"--usuario", "--saida"};
     if (which == "saldora")
         allowed.insert(allowed.end(), {"--cliente-de", "--cliente-ate", "--data-de", "--data-ate",
@@ -690,7 +731,7 @@ int reportCommand(std::vector<std::string> args) {
     const bool perClient = !o.perClientFolder.empty();
     // One output: a file, or a folder of files per client.
     if (o.output.empty() == !perClient) return usage();
-    if (!perClient && (omitWithoutPostings || omitZeroBalance)) return usage();
+    if (!perClient && (how.omitWithoutPostings || how.omitZeroBalance || how.send)) return usage();
     if (!std::filesystem::is_directory(folder)) {
         std::cerr << "Pasta não encontrada: " << folder << "\n";
         return kFailure;
@@ -723,7 +764,7 @@ int reportCommand(std::vector<std::string> args) {
         }
     }
     if (perClient)
-        return clientStatementsCommand(f, o, info, omitWithoutPostings, omitZeroBalance);
+        return clientStatementsCommand(f, o, info, how);
     report::StatementReport statement(f.cadfil1.db(), f.cadmov1.db(), f.tabmov1.db(), o.criteria,
                                       info, pages);
     return printReport(statement, pages, report::StatementReport::outputOptions(), o.output);
