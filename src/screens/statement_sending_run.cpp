@@ -104,6 +104,7 @@ class SendingList : public ui::Screen {
             item->setText(1, QString::fromStdString(cp1252::toUtf8(c.file.clientName)));
             item->setText(2, QString::fromStdString(cp1252::toUtf8(c.file.email)));
             item->setText(3, QString::fromStdString(c.outcome));
+            item->setToolTip(3, QString::fromStdString(c.outcome)); // a refusal can be long
             if (!c.sent) item->setForeground(3, Qt::red);
         }
         for (int column = 0; column < 4; ++column)

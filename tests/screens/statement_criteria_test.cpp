@@ -269,6 +269,15 @@ TEST(EnviarExtratos, SendsEachClientItsStatementAndListsWhatBecameOfEach) {
     Criteria_::entry(w, "Servidor")->setText("127.0.0.1");
     w->findChild<QSpinBox*>("Porta")->setValue(server.port);
     Criteria_::entry(w, "Remetente")->setText("escritorio@exemplo.com.br");
+    // Pictures for a person to look at, under a real display with SALDORA_SHOTS set.
+    auto shoot = [&](const char* name) {
+        if (const char* shots = std::getenv("SALDORA_SHOTS")) {
+            QTest::qWait(300);
+            QPixmap shot = t.area.screen()->grabWindow(t.area.window()->winId());
+            EXPECT_TRUE(shot.save(QString(shots) + "/" + name));
+        }
+    };
+    shoot("enviar_extratos.png");
     w->findChild<QPushButton*>("OkButton")->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -276,6 +285,7 @@ TEST(EnviarExtratos, SendsEachClientItsStatementAndListsWhatBecameOfEach) {
             return list && list->procedure() == "ListaEnvioExtratos";
         },
         30000));
+    shoot("enviar_extratos_lista.png");
     const std::vector<std::string> expected{
         "ALFA\t\t\tNão enviado: cliente sem e-mail",
         "DELTA\tCliente DELTA\tdelta@exemplo.com.br\tEnviado",
