@@ -1,6 +1,7 @@
 #include "copier/restore.h"
 
 #include "data/file_names.h"
+#include "data/restore_mark.h"
 #include "platform/single_instance.h"
 #include "security/security.h"
 #include "security/security_files.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -20,10 +22,11 @@ namespace saldora::copier {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kMarker = "RESTAURACAO.TXT";
-constexpr const char* kRunning = "em andamento";
-constexpr const char* kDone = "concluida";
-constexpr const char* kUndone = "desfeita";
+const std::string kMarker(restore_mark::kFileName);
+const std::string kRunning(restore_mark::kRunning), kDone(restore_mark::kDone),
+    kUndone(restore_mark::kUndone);
+using restore_mark::asidePrefix;
+using restore_mark::folderPath;
 
 Error failure(const std::string& text) {
     return Error{0, text};
@@ -46,7 +49,7 @@ struct Marker {
 };
 
 bool writeMarker(const fs::path& folder, const Marker& marker) {
-    const fs::path path = folder / kMarker, next = folder / (std::string(kMarker) + ".novo");
+    const fs::path path = folder / kMarker, next = folder / (kMarker + ".novo");
     {
         std::ofstream out(next, std::ios::binary | std::ios::trunc);
         out << marker.state << "\n";
@@ -108,10 +111,6 @@ std::string stamp() {
     return text;
 }
 
-std::string asidePrefix(const fs::path& dataFolder) {
-    return dataFolder.filename().string() + "_antes_da_restauracao_";
-}
-
 // Moves every named file of `from` into `to`, replacing what `to` holds under that name.
 bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to) {
     bool ok = true;
@@ -158,12 +157,6 @@ bool untouchedSince(const fs::path& dataFolder, const fs::path& aside, const Mar
     return true;
 }
 
-fs::path folderPath(const std::string& dataFolder) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(dataFolder), ec);
-    return ec ? fs::path(dataFolder) : p;
-}
-
 } // namespace
 
 Result<std::vector<std::string>> connectedTo(const std::string& dataFolder) {
@@ -183,6 +176,20 @@ Result<std::vector<std::string>> connectedTo(const std::string& dataFolder) {
     return who;
 }
 
+namespace {
+// Why the folder cannot be restored now because of who is connected to it, if so.
+std::optional<std::string> connectedRefusal(const fs::path& folder) {
+    auto who = connectedTo(folder.string());
+    if (!who) return "Não foi possível saber quem está conectado: " + who.error().text;
+    if (who->empty()) return std::nullopt;
+    std::string names;
+    for (const auto& w : *who)
+        names += (names.empty() ? "" : ", ") + w;
+    return "O backup não pode ser restaurado enquanto há estações conectadas à pasta de dados: " +
+           names + ". Peça que saiam do sistema e tente de novo.";
+}
+} // namespace
+
 Result<Restored> restoreArchive(const std::string& archive, const std::string& dataFolder) {
     const fs::path folder = folderPath(dataFolder);
     std::error_code ec;
@@ -199,16 +206,7 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
         ~Release() { platform::releaseSingleInstance(platform::kProgramInstance); }
     } release;
 
-    auto who = connectedTo(folder.string());
-    if (!who) return failure("Não foi possível saber quem está conectado: " + who.error().text);
-    if (!who->empty()) {
-        std::string names;
-        for (const auto& w : *who)
-            names += (names.empty() ? "" : ", ") + w;
-        return failure("O backup não pode ser restaurado enquanto há estações conectadas à pasta "
-                       "de dados: " +
-                       names + ". Peça que saiam do sistema e tente de novo.");
-    }
+    if (auto busy = connectedRefusal(folder)) return failure(*busy);
 
     // The archive taken out and checked beside the folder, on the same disk.
     const fs::path work =
@@ -261,6 +259,13 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
     const std::vector<std::string>& movedAside = marker.aside;
     if (!writeMarker(aside, marker))
         return failure("Não foi possível gravar em " + aside.string() + ".");
+    // From the mark on, a station starting elsewhere refuses the folder; one that logged in
+    // since the first look still stops the restore, nothing moved yet.
+    if (auto busy = connectedRefusal(folder)) {
+        marker.state = kUndone; // nothing moved: the mark alone is taken back
+        (void)writeMarker(aside, marker);
+        return failure(*busy);
+    }
     if (!moveAll(movedAside, folder, aside)) {
         undo(folder, aside, marker);
         return failure("Os arquivos da pasta de dados não puderam ser guardados em " +

@@ -168,7 +168,16 @@ TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStartUnlessTheFolderWasUsedSince)
             if (c.usedSince) { // the restore's files all in place, and a day's work on them
                 for (const char* f : {"CADFIL1.sld", "TABMOV1.sld"})
                     fs::copy_file(taken.file(f), fs::path(book.folder) / f);
-                post(book.folder, "USADA");
+                // Work written past the refusal (the data tool and the program refuse the
+                // folder while the mark says so): a client added.
+                auto db = store::Database::open(book.folder + "/CADFIL1.sld",
+                                                files::layouts::cadfil1());
+                ASSERT_TRUE(db) << db.error().text;
+                files::Cadfil1 client;
+                client.codfil = "C9";
+                client.descricao = "USADA";
+                auto record = *toRecord(client);
+                ASSERT_TRUE((*db)->add(record));
             }
         }
         const auto left = hashes(book.folder);
