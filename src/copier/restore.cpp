@@ -7,9 +7,11 @@
 #include "security/security_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -111,14 +113,32 @@ std::string stamp() {
     return text;
 }
 
-// Moves every named file of `from` into `to`, replacing what `to` holds under that name.
-bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to) {
+// For the tests that kill a restore at each of its steps: with SALDORA_TESTE_PAUSA_RESTAURACAO
+// naming the step, the restore says so on its output and stops there for good.
+void pauseForTests(std::string_view step) {
+    static const char* wanted = std::getenv("SALDORA_TESTE_PAUSA_RESTAURACAO");
+    if (wanted == nullptr || step != wanted) return;
+    std::cout << "pausa " << step << std::endl;
+    for (;;)
+        ::pause();
+}
+
+// Moves every named file of `from` into `to`, replacing what `to` holds under that name;
+// `step` names the moment after the first file moved, for pauseForTests.
+bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to,
+             std::string_view step = {}) {
     bool ok = true;
+    bool first = true;
     for (const auto& n : names) {
         std::error_code ec;
         if (!fs::exists(from / n, ec)) continue;
         fs::rename(from / n, to / n, ec);
         ok = ok && !ec;
+        if (first && !step.empty()) {
+            syncFolder(to);
+            pauseForTests(step);
+        }
+        first = false;
     }
     syncFolder(to);
     return ok;
@@ -266,14 +286,17 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
         (void)writeMarker(aside, marker);
         return failure(*busy);
     }
-    if (!moveAll(movedAside, folder, aside)) {
+    pauseForTests("marcada");
+    if (!moveAll(movedAside, folder, aside, "guardando")) {
         undo(folder, aside, marker);
         return failure("Os arquivos da pasta de dados não puderam ser guardados em " +
                        aside.string() + "; nada foi restaurado.");
     }
 
     // The archive's files in their place, checked once more where they will be used.
-    bool ok = moveAll(placed, work, folder);
+    pauseForTests("guardados");
+    bool ok = moveAll(placed, work, folder, "colocando");
+    pauseForTests("colocados");
     std::string problem = ok ? "" : "os arquivos do backup não puderam ser colocados na pasta";
     for (size_t i = 0; ok && i < manifest->files.size(); ++i) {
         const ArchivedFile& f = manifest->files[i];
@@ -298,6 +321,7 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
                        (back ? "Os arquivos anteriores foram recolocados."
                              : "Os arquivos anteriores estão em " + aside.string() + "."));
     }
+    pauseForTests("conferidos");
     marker.state = kDone;
     if (!writeMarker(aside, marker))
         return failure("O backup foi restaurado, mas não foi possível anotar isso em " +
