@@ -12,6 +12,7 @@
 #include "data/globals.h"
 #include "data/ini.h"
 #include "data/message_service.h"
+#include "data/restore_mark.h"
 #include "data/settings_keys.h"
 #include "data/text.h"
 #include "messages/hook_switches.h"
@@ -82,6 +83,13 @@ bool refusedAtFirstStart(const std::string& folder) {
 bool applyDataFolder() {
     auto& manager = dataPathManager();
     if (!manager.applyPaths()) DataPathManager::ask(2); // ends the program
+    // A restore of the folder not ended leaves it half old, half the backup's: nothing opens.
+    if (auto refusal = restore_mark::restoreRefusal(manager.dataFolder())) {
+        messages().show(Message::withButtons(*refusal + "|O programa será encerrado.", "Atenção",
+                                             Icon::Hand, button::Ok));
+        gRun->options.end(1);
+        return false;
+    }
     if (refusedAtFirstStart(manager.dataFolder())) {
         gRun->options.end(1);
         return false;

@@ -4,6 +4,7 @@
 #include "data/file_names.h"
 #include "data/files.h"
 #include "data/program_version.h"
+#include "data/restore_mark.h"
 #include "security/security_files.h"
 
 #include <sodium.h>
@@ -369,6 +370,9 @@ Result<std::string> makeBackup(const BackupRequest& request) {
     std::error_code ec;
     if (!fs::is_directory(request.dataFolder, ec))
         return failure("A pasta de dados não foi encontrada: " + request.dataFolder);
+    // A folder in the middle of a restore holds no book to copy.
+    if (auto refusal = restore_mark::restoreRefusal(request.dataFolder))
+        return failure("O backup não foi feito. " + *refusal);
     if (!fs::is_directory(request.destination, ec))
         return failure("A pasta de destino do backup não foi encontrada: " + request.destination);
 

@@ -20,13 +20,13 @@ CopierSettings readCopierSettings(const std::string& programFolder) {
     CopierSettings s;
     s.programFolder = programFolder;
     const std::string duplix = inProgramFolder(programFolder, settings::duplix::fileName);
-    s.system = cp1252::toUtf8(ini::read(duplix, settings::duplix::systemName));
+    s.system = ini::read(duplix, settings::duplix::systemName);
     if (fixed::isBlank(s.system)) s.system = std::string(settings::duplix::systemNameValue);
-    s.destination = cp1252::toUtf8(ini::read(duplix, settings::duplix::destination));
+    s.destination = ini::read(duplix, settings::duplix::destination);
 
     const std::string kvelt =
         inProgramFolder(programFolder, fs::path(settings::kvelt::file).filename().string());
-    std::string folder = cp1252::toUtf8(ini::read(kvelt, settings::kvelt::defaultPath));
+    std::string folder = ini::read(kvelt, settings::kvelt::defaultPath);
     folder = file_names::nativeSeparators(folder);
     if (fixed::isBlank(folder))
         folder = programFolder;
@@ -37,10 +37,9 @@ CopierSettings readCopierSettings(const std::string& programFolder) {
 }
 
 bool rememberDestination(const std::string& programFolder, const std::string& destination) {
-    auto text = cp1252::fromUtf8(destination);
-    if (!text) return false;
+    // ini converts to the file's cp1252 itself, and refuses a name cp1252 cannot hold.
     return ini::write(inProgramFolder(programFolder, settings::duplix::fileName),
-                      settings::duplix::destination, *text)
+                      settings::duplix::destination, destination)
         .ok();
 }
 

@@ -1,15 +1,19 @@
 #include "copier/restore.h"
 
 #include "data/file_names.h"
+#include "data/restore_mark.h"
 #include "platform/single_instance.h"
 #include "security/security.h"
 #include "security/security_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -20,10 +24,11 @@ namespace saldora::copier {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kMarker = "RESTAURACAO.TXT";
-constexpr const char* kRunning = "em andamento";
-constexpr const char* kDone = "concluida";
-constexpr const char* kUndone = "desfeita";
+const std::string kMarker(restore_mark::kFileName);
+const std::string kRunning(restore_mark::kRunning), kDone(restore_mark::kDone),
+    kUndone(restore_mark::kUndone);
+using restore_mark::asidePrefix;
+using restore_mark::folderPath;
 
 Error failure(const std::string& text) {
     return Error{0, text};
@@ -46,7 +51,7 @@ struct Marker {
 };
 
 bool writeMarker(const fs::path& folder, const Marker& marker) {
-    const fs::path path = folder / kMarker, next = folder / (std::string(kMarker) + ".novo");
+    const fs::path path = folder / kMarker, next = folder / (kMarker + ".novo");
     {
         std::ofstream out(next, std::ios::binary | std::ios::trunc);
         out << marker.state << "\n";
@@ -108,18 +113,32 @@ std::string stamp() {
     return text;
 }
 
-std::string asidePrefix(const fs::path& dataFolder) {
-    return dataFolder.filename().string() + "_antes_da_restauracao_";
+// For the tests that kill a restore at each of its steps: with SALDORA_TESTE_PAUSA_RESTAURACAO
+// naming the step, the restore says so on its output and stops there for good.
+void pauseForTests(std::string_view step) {
+    static const char* wanted = std::getenv("SALDORA_TESTE_PAUSA_RESTAURACAO");
+    if (wanted == nullptr || step != wanted) return;
+    std::cout << "pausa " << step << std::endl;
+    for (;;)
+        ::pause();
 }
 
-// Moves every named file of `from` into `to`, replacing what `to` holds under that name.
-bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to) {
+// Moves every named file of `from` into `to`, replacing what `to` holds under that name;
+// `step` names the moment after the first file moved, for pauseForTests.
+bool moveAll(const std::vector<std::string>& names, const fs::path& from, const fs::path& to,
+             std::string_view step = {}) {
     bool ok = true;
+    bool first = true;
     for (const auto& n : names) {
         std::error_code ec;
         if (!fs::exists(from / n, ec)) continue;
         fs::rename(from / n, to / n, ec);
         ok = ok && !ec;
+        if (first && !step.empty()) {
+            syncFolder(to);
+            pauseForTests(step);
+        }
+        first = false;
     }
     syncFolder(to);
     return ok;
@@ -158,12 +177,6 @@ bool untouchedSince(const fs::path& dataFolder, const fs::path& aside, const Mar
     return true;
 }
 
-fs::path folderPath(const std::string& dataFolder) {
-    std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::absolute(dataFolder), ec);
-    return ec ? fs::path(dataFolder) : p;
-}
-
 } // namespace
 
 Result<std::vector<std::string>> connectedTo(const std::string& dataFolder) {
@@ -183,6 +196,20 @@ Result<std::vector<std::string>> connectedTo(const std::string& dataFolder) {
     return who;
 }
 
+namespace {
+// Why the folder cannot be restored now because of who is connected to it, if so.
+std::optional<std::string> connectedRefusal(const fs::path& folder) {
+    auto who = connectedTo(folder.string());
+    if (!who) return "Não foi possível saber quem está conectado: " + who.error().text;
+    if (who->empty()) return std::nullopt;
+    std::string names;
+    for (const auto& w : *who)
+        names += (names.empty() ? "" : ", ") + w;
+    return "O backup não pode ser restaurado enquanto há estações conectadas à pasta de dados: " +
+           names + ". Peça que saiam do sistema e tente de novo.";
+}
+} // namespace
+
 Result<Restored> restoreArchive(const std::string& archive, const std::string& dataFolder) {
     const fs::path folder = folderPath(dataFolder);
     std::error_code ec;
@@ -199,16 +226,7 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
         ~Release() { platform::releaseSingleInstance(platform::kProgramInstance); }
     } release;
 
-    auto who = connectedTo(folder.string());
-    if (!who) return failure("Não foi possível saber quem está conectado: " + who.error().text);
-    if (!who->empty()) {
-        std::string names;
-        for (const auto& w : *who)
-            names += (names.empty() ? "" : ", ") + w;
-        return failure("O backup não pode ser restaurado enquanto há estações conectadas à pasta "
-                       "de dados: " +
-                       names + ". Peça que saiam do sistema e tente de novo.");
-    }
+    if (auto busy = connectedRefusal(folder)) return failure(*busy);
 
     // The archive taken out and checked beside the folder, on the same disk.
     const fs::path work =
@@ -261,14 +279,24 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
     const std::vector<std::string>& movedAside = marker.aside;
     if (!writeMarker(aside, marker))
         return failure("Não foi possível gravar em " + aside.string() + ".");
-    if (!moveAll(movedAside, folder, aside)) {
+    // From the mark on, a station starting elsewhere refuses the folder; one that logged in
+    // since the first look still stops the restore, nothing moved yet.
+    if (auto busy = connectedRefusal(folder)) {
+        marker.state = kUndone; // nothing moved: the mark alone is taken back
+        (void)writeMarker(aside, marker);
+        return failure(*busy);
+    }
+    pauseForTests("marcada");
+    if (!moveAll(movedAside, folder, aside, "guardando")) {
         undo(folder, aside, marker);
         return failure("Os arquivos da pasta de dados não puderam ser guardados em " +
                        aside.string() + "; nada foi restaurado.");
     }
 
     // The archive's files in their place, checked once more where they will be used.
-    bool ok = moveAll(placed, work, folder);
+    pauseForTests("guardados");
+    bool ok = moveAll(placed, work, folder, "colocando");
+    pauseForTests("colocados");
     std::string problem = ok ? "" : "os arquivos do backup não puderam ser colocados na pasta";
     for (size_t i = 0; ok && i < manifest->files.size(); ++i) {
         const ArchivedFile& f = manifest->files[i];
@@ -293,6 +321,7 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
                        (back ? "Os arquivos anteriores foram recolocados."
                              : "Os arquivos anteriores estão em " + aside.string() + "."));
     }
+    pauseForTests("conferidos");
     marker.state = kDone;
     if (!writeMarker(aside, marker))
         return failure("O backup foi restaurado, mas não foi possível anotar isso em " +

@@ -2,6 +2,7 @@
 
 #include "data/file_names.h"
 #include "data/files.h"
+#include "data/restore_mark.h"
 #include "data/text.h"
 
 #include <sodium.h>
@@ -407,6 +408,13 @@ Result<Handle> Security::login(std::string_view login, std::string_view password
     if (!user) return user.error();
     endSession();
     if (Status s = startSession(user->id); !s) return s.error();
+    // A restore may have begun since the program opened the folder. It writes its mark before it
+    // looks at the sessions, and a login looks at the mark after its session is written: one of
+    // them always sees the other.
+    if (auto refusal = restore_mark::restoreRefusal(folder_); refusal && !folder_.empty()) {
+        endSession();
+        return error(errc::RestoreUnfinished, *refusal);
+    }
     session_.handle = ++lastHandle_;
     return session_.handle;
 }

@@ -63,10 +63,12 @@ constexpr int UsersExist = 1010;
 constexpr int Refused = 1011; // wrong login or password
 // SEGURANCA is missing, damaged or without users in a data folder that already holds data files
 constexpr int NoSecurityFile = 1012;
+// a restore of a backup into the data folder has not ended
+constexpr int RestoreUnfinished = 1013;
 } // namespace errc
 // Whether the component itself refused (its text says why); otherwise the store failed.
 inline bool isRefusal(const Error& e) {
-    return e.engineCode == 0 && e.code >= errc::NoDataFolder && e.code <= errc::NoSecurityFile;
+    return e.engineCode == 0 && e.code >= errc::NoDataFolder && e.code <= errc::RestoreUnfinished;
 }
 
 struct User {

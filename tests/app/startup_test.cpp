@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -173,6 +174,31 @@ TEST(Startup, AFirstStartOnAFolderThatTakesNoFilesSaysSoOnceAndEnds) {
         << told;
     EXPECT_NE(told.find(").|O programa será encerrado."), std::string::npos) << told;
     EXPECT_EQ(app::MainFrame::current(), nullptr);
+}
+
+// A data folder whose restore has not ended (running on another station, or cut short) holds
+// some former files and some of the backup's: the program says so and ends, writing nothing.
+TEST(Startup, AFolderInTheMiddleOfARestoreIsRefusedWithItsReason) {
+    Program p;
+    const fs::path data = p.folder.path() / "DADOS";
+    fs::create_directory(data);
+    const fs::path aside = p.folder.path() / "DADOS_antes_da_restauracao_20260101-000000";
+    fs::create_directory(aside);
+    std::ofstream(aside / "RESTAURACAO.TXT") << "em andamento\naside CADMOV1.sld\n";
+
+    p.preserved("./DADOS", 1);
+    p.start();
+    ASSERT_TRUE(p.waitFor([&] { return p.exitCode.has_value(); }));
+    EXPECT_EQ(*p.exitCode, 1);
+    ASSERT_EQ(p.box.shown.size(), 1u);
+    const std::string& told = p.box.shown[0].text;
+    EXPECT_EQ(told.rfind("Uma restauração de backup está em andamento nesta pasta de dados (", 0),
+              0u)
+        << told;
+    EXPECT_NE(told.find("execute o duplix para concluí-la"), std::string::npos) << told;
+    EXPECT_NE(told.find("|O programa será encerrado."), std::string::npos) << told;
+    EXPECT_EQ(app::MainFrame::current(), nullptr);
+    EXPECT_TRUE(fs::is_empty(data));
 }
 
 TEST(Startup, TheFrameOpensForTheFirstUserAndItsClosingWritesTheSettingsFiles) {

@@ -168,7 +168,16 @@ TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStartUnlessTheFolderWasUsedSince)
             if (c.usedSince) { // the restore's files all in place, and a day's work on them
                 for (const char* f : {"CADFIL1.sld", "TABMOV1.sld"})
                     fs::copy_file(taken.file(f), fs::path(book.folder) / f);
-                post(book.folder, "USADA");
+                // Work written past the refusal (the data tool and the program refuse the
+                // folder while the mark says so): a client added.
+                auto db =
+                    store::Database::open(book.folder + "/CADFIL1.sld", files::layouts::cadfil1());
+                ASSERT_TRUE(db) << db.error().text;
+                files::Cadfil1 client;
+                client.codfil = "C9";
+                client.descricao = "USADA";
+                auto record = *toRecord(client);
+                ASSERT_TRUE((*db)->add(record));
             }
         }
         const auto left = hashes(book.folder);
@@ -186,5 +195,84 @@ TEST(Restore, ARestoreCutShortIsUndoneAtTheNextStartUnlessTheFolderWasUsedSince)
         ASSERT_TRUE(undone) << undone.error().text;
         EXPECT_EQ(hashes(book.folder), before);
         EXPECT_EQ(state, "desfeita");
+    }
+}
+
+TEST(Restore, KilledAtEachStepTheFolderIsRefusedUntilFinishedThenHoldsOneBookWhole) {
+    // The restore stopped for good at each of its steps, and killed there: from its mark
+    // written, through moving the folder's files aside and placing the archive's, to the mark of
+    // its end. Then finished by itself, or by the next restore, which finishes it first.
+    struct Case {
+        const char* step;
+        bool restoredAgain;
+    };
+    const Case cases[] = {{"marcada", false},   {"guardando", true}, {"guardados", false},
+                          {"colocando", false}, {"colocados", true}, {"conferidos", false},
+                          {"conferidos", true}};
+    for (const auto& [step, restoredAgain] : cases) {
+        SCOPED_TRACE(std::string(step) + (restoredAgain ? " +restore" : ""));
+        Book book;
+        // The archive also holds files the folder no longer has (the access control's, removed
+        // since): an undo takes them out again, not only the former files back over the rest.
+        const auto withoutSecurity = hashes(book.folder);
+        {
+            security::Security station;
+            station.setDataFolder(book.folder);
+            ASSERT_TRUE(station.installAdministrator("MARIA", "Maria", "segredo1"));
+        }
+        TempFolder archives;
+        auto made = copier::makeBackup({book.folder, archives.path(), "SALDORA", 0, {}});
+        ASSERT_TRUE(made) << made.error().text;
+        book.archive = *made;
+        for (const auto& [name, sha] : hashes(book.folder))
+            if (!withoutSecurity.count(name)) fs::remove(fs::path(book.folder) / name);
+        const auto before = hashes(book.folder);
+        ASSERT_EQ(before, withoutSecurity);
+        TempFolder taken;
+        ASSERT_TRUE(copier::verifyArchive(book.archive, taken.path()));
+        const auto archived = hashes(taken.path());
+        ASSERT_NE(before, archived);
+
+        ::setenv("SALDORA_TESTE_PAUSA_RESTAURACAO", step, 1);
+        ChildProcess restore({kDuplix, "--restaurar", book.archive, "--dados", book.folder});
+        ::unsetenv("SALDORA_TESTE_PAUSA_RESTAURACAO");
+        std::string line;
+        while (restore.readLine(line, std::chrono::seconds(60)) &&
+               line != "pausa " + std::string(step))
+            ;
+        ASSERT_EQ(line, "pausa " + std::string(step));
+        restore.kill(SIGKILL);
+        restore.wait();
+
+        // Until the restore is finished, nothing that writes opens the folder.
+        std::ofstream(book.root.path() + "/lancamento.csv") << "C1,10/01/2026,003,X,\"1,00\",\n";
+        auto [posted, postOutput] = ChildProcess::run(
+            {kDados, "lancar", book.folder, book.root.path() + "/lancamento.csv"});
+        EXPECT_EQ(posted, 1);
+        EXPECT_NE(postOutput.find("Uma restauração de backup está em andamento"), std::string::npos)
+            << postOutput;
+        auto [backedUp, backupOutput] = ChildProcess::run(
+            {kDuplix, "--backup", "--dados", book.folder, "--destino", book.root.path()});
+        EXPECT_EQ(backedUp, 1);
+        EXPECT_NE(backupOutput.find("O backup não foi feito. Uma restauração"), std::string::npos)
+            << backupOutput;
+
+        if (restoredAgain) {
+            auto [status, output] =
+                ChildProcess::run({kDuplix, "--restaurar", book.archive, "--dados", book.folder});
+            ASSERT_EQ(status, 0) << output;
+        } else {
+            auto undone = copier::finishInterruptedRestores(book.folder);
+            ASSERT_TRUE(undone) << undone.error().text;
+            EXPECT_EQ(*undone, 1);
+        }
+        const auto now = hashes(book.folder);
+        EXPECT_TRUE(now == before || now == archived);     // one book whole, never some of each
+        EXPECT_EQ(now, restoredAgain ? archived : before); // a restore not ended is undone
+        auto [checked, report] = ChildProcess::run({kDados, "check", book.folder});
+        EXPECT_EQ(checked, 0) << report;
+        auto [postedAfter, afterOutput] = ChildProcess::run(
+            {kDados, "lancar", book.folder, book.root.path() + "/lancamento.csv"});
+        EXPECT_EQ(postedAfter, 0) << afterOutput;
     }
 }

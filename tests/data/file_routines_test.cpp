@@ -1,6 +1,7 @@
 #include "data/file_routines.h"
 #include "data/files.h"
 #include "data/folder_check.h"
+#include "data/restore_mark.h"
 #include "support/scripted_messages.h"
 #include "support/temp_folder.h"
 
@@ -328,4 +329,45 @@ TEST(FolderWriteRefusal, NamesWhyAFolderCannotTakeTheFiles) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(cutShort, "Arquivo grande demais (27)");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A data folder is refused while a restore of it has not ended: its mark, beside the folder,
+// says "em andamento". A restore that ended or was undone, a folder of another name, and a
+// folder named with a trailing separator are told apart.
+TEST(RestoreRefusal, TellsAFolderWhoseRestoreHasNotEnded) {
+    struct Case {
+        const char* aside;      // the folder beside DADOS holding a mark, or none
+        const char* state;      // the mark's first line
+        bool refused;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},
+        {"DADOS_antes_da_restauracao_20260101-000000", "em andamento", true},
+        {"DADOS_antes_da_restauracao_20260101-000000", "concluida", false},
+        {"DADOS_antes_da_restauracao_20260101-000000", "desfeita", false},
+        {"OUTRA_antes_da_restauracao_20260101-000000", "em andamento", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.aside ? c.aside : "-") + " " + (c.state ? c.state : "-"));
+        TempFolder root;
+        const std::string folder = root.file("DADOS");
+        std::filesystem::create_directory(folder);
+        if (c.aside) {
+            std::filesystem::create_directory(root.file(c.aside));
+            std::ofstream(root.file(c.aside) + "/RESTAURACAO.TXT")
+                << c.state << "\naside CADMOV1.sld\n";
+        }
+        for (const std::string& named : {folder, folder + "/"}) {
+            auto refusal = restore_mark::restoreRefusal(named);
+            EXPECT_EQ(refusal.has_value(), c.refused) << named;
+            if (!refusal) continue;
+            EXPECT_EQ(refusal->rfind("Uma restauração de backup está em andamento nesta pasta de "
+                                     "dados (" +
+                                         std::filesystem::weakly_canonical(folder).string() + ")",
+                                     0),
+                      0u)
+                << *refusal;
+            EXPECT_NE(refusal->find("execute o duplix"), std::string::npos) << *refusal;
+        }
+    }
 }

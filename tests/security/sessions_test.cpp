@@ -1,6 +1,9 @@
 // Sessions: who is connected on which station, their signs of life, and the login change.
 #include "security_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace saldora;
 using namespace saldora::security;
 using saldora::testing::SecurityTest;
@@ -64,4 +67,29 @@ TEST_F(SecurityTest, ALoginChangeKeepsTheHandleAndAFailedOneKeepsTheUser) {
     Status stale = s->changeLogin(Handle{777}, "ZUK", "ZUK");
     ASSERT_FALSE(stale.ok());
     EXPECT_EQ(stale.error().code, errc::NotLoggedIn);
+}
+
+// A login while a restore of the folder has not ended is refused and leaves no session behind:
+// the restore, which looks at the sessions after writing its mark, would not see it otherwise.
+TEST_F(SecurityTest, ALoginDuringARestoreOfTheFolderIsRefusedWithoutASession) {
+    Handle zuk = 0;
+    auto a = withFirstUser(zuk);
+    a->logout(zuk);
+    const std::filesystem::path aside = dir.path() + "_antes_da_restauracao_20260101-000000";
+    std::filesystem::create_directory(aside);
+    struct Remove {
+        std::filesystem::path path;
+        ~Remove() { std::filesystem::remove_all(path); }
+    } remove{aside};
+    std::ofstream(aside / "RESTAURACAO.TXT") << "em andamento\n";
+
+    auto b = make("ESTACAO2", 200);
+    auto refused = b->login("ZUK", "ZUK");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, errc::RestoreUnfinished);
+    EXPECT_EQ(refused.error().text.rfind("Uma restauração de backup está em andamento", 0), 0u);
+    EXPECT_EQ(listed(*a), std::vector<std::string>{});
+
+    std::ofstream(aside / "RESTAURACAO.TXT") << "desfeita\n";
+    EXPECT_TRUE(b->login("ZUK", "ZUK").ok());
 }

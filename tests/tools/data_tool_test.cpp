@@ -794,3 +794,38 @@ TEST(DataTool, DayBalancesThatDoNotFollowAreListedAndRewrittenOnlyWhenAsked) {
     EXPECT_TRUE(lines(tool({"check", dir.path()}).second).empty());
     EXPECT_EQ(tool({"saldos", dir.path(), "--de", "31/02/2026"}).first, 2);
 }
+
+// While a restore of the folder has not ended (its mark beside the folder says so), every
+// command that writes refuses before touching anything; those that only read still run.
+TEST(DataTool, CommandsThatWriteRefuseAFolderInTheMiddleOfARestore) {
+    TempFolder root;
+    const std::string folder = root.file("DADOS");
+    std::filesystem::create_directory(folder);
+    const std::string aside = root.file("DADOS_antes_da_restauracao_20260101-000000");
+    std::filesystem::create_directory(aside);
+    write(aside + "/RESTAURACAO.TXT", "em andamento\n");
+    write(root.file("in.csv"), kHeader + "C1,Cliente,,,,,,,,,0\n");
+    write(root.file("lancamentos.csv"), "C1,10/01/2026,003,X,\"1,00\",\n");
+
+    const std::vector<std::vector<std::string>> writing = {
+        {"rebuild", folder},
+        {"load", folder, "CADFIL1", root.file("in.csv")},
+        {"lancar", folder, root.file("lancamentos.csv")},
+        {"saldos", folder, "--grava"},
+        {"relatorio", folder, "filiais", "--saida", root.file("filiais.txt")},
+        {"exclui", folder, "--data-de", "01/01/2026", "--data-ate", "31/01/2026"},
+    };
+    for (const auto& args : writing) {
+        SCOPED_TRACE(args[0]);
+        auto [status, output] = tool(args);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(output.rfind("Uma restauração de backup está em andamento nesta pasta", 0), 0u)
+            << output;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(std::filesystem::exists(root.file("filiais.txt")));
+
+    // Reading is not refused: the check runs and finds no files.
+    auto [checked, report] = tool({"check", folder});
+    EXPECT_EQ(report.find("restauração"), std::string::npos) << report;
+}

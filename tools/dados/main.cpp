@@ -10,6 +10,7 @@
 #include "data/file_routines.h"
 #include "data/files.h"
 #include "data/picture.h"
+#include "data/restore_mark.h"
 #include "data/store.h"
 #include "data/text.h"
 #include "ledger/day_balance_audit.h"
@@ -1050,6 +1051,16 @@ int main(int argc, char** argv) {
     if (args.empty()) return usage();
     const std::string cmd = args[0];
     args.erase(args.begin());
+    // The commands that write into the data folder leave alone one a restore has not ended.
+    const bool writes = cmd == "rebuild" || cmd == "load" || cmd == "lancar" ||
+                        cmd == "relatorio" || cmd == "exclui" || cmd == "administrador" ||
+                        (cmd == "saldos" &&
+                         std::find(args.begin(), args.end(), "--grava") != args.end());
+    if (writes && !args.empty())
+        if (auto refusal = restore_mark::restoreRefusal(args[0])) {
+            std::cerr << *refusal << "\n";
+            return kFailure;
+        }
     if (cmd == "check" && args.size() == 1) return check(args[0]);
     if (cmd == "rebuild" && (args.size() == 1 || args.size() == 2))
         return rebuild(args[0], args.size() == 2 ? args[1] : "");
