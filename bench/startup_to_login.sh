@@ -25,7 +25,7 @@ printf '[Preserved]\r\nGLO:DefaultPath=./DADOS\r\nGLO:SetDefaultPath=1\r\n[]\r\n
 printf '[kvelt]\r\nTheme=Oceano.Sty\r\nEnabled=1\r\n' > "$work/ESTILOS/ESTILOS.INI"
 printf '[Temas]\r\nEstilo=1\r\n' > "$work/config/saldora/saldora.INI"
 
-Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp -noreset > /dev/null 2>&1 &
 xvfb=$!
 sleep 1
 export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config"
@@ -34,7 +34,8 @@ for run in $(seq "$RUNS"); do
   start=$(date +%s%N)
   "$work/programa/saldora" > /dev/null 2>&1 &
   program=$!
-  xdotool search --sync --onlyvisible --name '^Saldora$' > /dev/null
+  # Looked for every 10 ms: xdotool's own --sync looks only every half second.
+  until xdotool search --onlyvisible --name '^Saldora$' > /dev/null 2>&1; do sleep 0.01; done
   end=$(date +%s%N)
   kill "$program"
   wait "$program" 2> /dev/null || true

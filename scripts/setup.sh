@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev qt6-translations-l10n
   libsqlcipher-dev libsodium-dev libcurl4-openssl-dev zlib1g-dev libzip-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils qpdf python3 python3-pyftpdlib python3-aiosmtpd openssl
+  xvfb xauth xdotool poppler-utils qpdf python3 python3-pyftpdlib python3-aiosmtpd openssl
   fonts-liberation fonts-dejavu-core
   chromium
   cups-daemon cups-client printer-driver-cups-pdf
