@@ -255,6 +255,33 @@ std::optional<std::string> layoutNumber(const Picture& p, const Number& n) {
     return p.fill == ' ' ? pad + sign + body : sign + pad + body;
 }
 
+// A whole number and its decimals laid out in the picture's width, as layoutNumber lays out the
+// same digits, without the text in between: reports show a million amounts.
+std::string layoutDigits(const Picture& p, bool negative, uint64_t whole, uint64_t frac) {
+    const bool zero = whole == 0 && frac == 0;
+    if (zero && p.blankZero) return blanks(p);
+    char body[48]; // 20 digits, 6 group letters, a point, the places (at most 2 here)
+    char* start = body + sizeof body;
+    for (int k = 0; k < p.places; ++k, frac /= 10)
+        *--start = static_cast<char>('0' + frac % 10);
+    if (p.places > 0) *--start = p.decimal;
+    int digits = 0;
+    do {
+        if (p.grouping && digits > 0 && digits % 3 == 0) *--start = p.grouping;
+        *--start = static_cast<char>('0' + whole % 10);
+        whole /= 10, ++digits;
+    } while (whole != 0);
+    const size_t bodySize = static_cast<size_t>(body + sizeof body - start);
+    const bool sign = negative && !zero;
+    const size_t used = bodySize + (sign ? 1 : 0);
+    if (used > static_cast<size_t>(p.width)) return hashes(p);
+    std::string out(static_cast<size_t>(p.width), p.fill);
+    char* end = out.data() + out.size();
+    std::copy(start, start + bodySize, end - bodySize);
+    if (sign) (p.fill == ' ' ? *(end - used) : out[0]) = '-';
+    return out;
+}
+
 // Digits grouped by `g` ("1.234.567") or not grouped at all.
 std::optional<std::string> ungrouped(std::string_view whole, char g) {
     if (!g || whole.find(g) == npos)
@@ -623,26 +650,16 @@ std::string format(const Picture& p, const Value& value) {
     // Money and whole numbers straight into the layout (reports show a million of them), the
     // rest through their plain text.
     if (p.kind == Kind::Number) {
-        auto direct = [&](bool negative, uint64_t whole, std::string frac) {
-            Number n;
-            n.negative = negative;
-            if (whole != 0) n.whole = std::to_string(whole);
-            n.frac = std::move(frac);
-            if (n.isZero()) n.negative = false;
-            return layoutNumber(p, n).value_or(hashes(p));
-        };
         if (auto d = std::get_if<Decimal>(&value); d && p.places == Decimal::kPlaces) {
             const int64_t c = d->cents();
             const uint64_t magnitude =
                 c < 0 ? 0 - static_cast<uint64_t>(c) : static_cast<uint64_t>(c);
-            const char frac[] = {static_cast<char>('0' + magnitude % 100 / 10),
-                                 static_cast<char>('0' + magnitude % 10), 0};
-            return direct(c < 0, magnitude / 100, frac);
+            return layoutDigits(p, c < 0, magnitude / 100, magnitude % 100);
         }
         if (auto i = std::get_if<int64_t>(&value); i && p.places == 0) {
             const uint64_t magnitude =
                 *i < 0 ? 0 - static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i);
-            return direct(*i < 0, magnitude, {});
+            return layoutDigits(p, *i < 0, magnitude, 0);
         }
     }
     return show(p, plainOf(value)).value_or(hashes(p));

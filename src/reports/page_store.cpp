@@ -15,24 +15,35 @@ constexpr size_t kWriteBuffer = 1u << 20;
 
 enum Kind : uint8_t { kText = 0, kLine = 1, kBox = 2, kImage = 3 };
 
-void putNumber(std::string& out, uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
-        v >>= 7;
+// An item's fields are gathered in a small buffer and appended to the page at once: pages hold
+// millions of numbers, and a byte appended at a time costs more than the encoding itself.
+class Packer {
+  public:
+    void number(uint64_t v) {
+        while (v >= 0x80) {
+            *at_++ = static_cast<char>((v & 0x7F) | 0x80);
+            v >>= 7;
+        }
+        *at_++ = static_cast<char>(v);
     }
-    out.push_back(static_cast<char>(v));
-}
+    void integer(int64_t v) {
+        number((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+    }
+    void byte(uint8_t b) { *at_++ = static_cast<char>(b); }
+    // Appends what was gathered, then `bytes` with their length before them.
+    void appendTo(std::string& out, const std::string* bytes = nullptr) {
+        if (bytes) number(bytes->size());
+        out.append(buffer_, static_cast<size_t>(at_ - buffer_));
+        if (bytes) out += *bytes;
+        at_ = buffer_;
+    }
 
-void putSigned(std::string& out, int64_t v) {
-    putNumber(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
-}
+  private:
+    char buffer_[8 * 10]; // a tag, six numbers and a length, each at most 10 bytes
+    char* at_ = buffer_;
+};
 
-void putBytes(std::string& out, const std::string& s) {
-    putNumber(out, s.size());
-    out += s;
-}
-
-// Reads what putNumber and friends wrote; a read past the end marks the reader failed.
+// Reads what Packer wrote; a read past the end marks the reader failed.
 struct Reader {
     const unsigned char* p;
     const unsigned char* end;
@@ -116,30 +127,34 @@ uint32_t PageStore::colourId(Colour colour) {
 
 void PageStore::encode(const Page& page, std::string& out) {
     out.clear();
-    putNumber(out, page.items.size());
+    Packer pack;
+    pack.number(page.items.size());
+    pack.appendTo(out);
     for (const Item& item : page.items) {
         if (auto* t = std::get_if<Text>(&item)) {
-            out.push_back(static_cast<char>(kText | static_cast<int>(t->align) << 2));
-            putSigned(out, t->x), putSigned(out, t->y);
-            putSigned(out, t->width), putSigned(out, t->height);
-            putNumber(out, fontId(t->font)), putNumber(out, colourId(t->colour));
-            putBytes(out, t->text);
+            pack.byte(static_cast<uint8_t>(kText | static_cast<int>(t->align) << 2));
+            pack.integer(t->x), pack.integer(t->y);
+            pack.integer(t->width), pack.integer(t->height);
+            pack.number(fontId(t->font)), pack.number(colourId(t->colour));
+            pack.appendTo(out, &t->text);
         } else if (auto* l = std::get_if<Line>(&item)) {
-            out.push_back(kLine);
-            putSigned(out, l->x1), putSigned(out, l->y1);
-            putSigned(out, l->x2), putSigned(out, l->y2);
-            putSigned(out, l->thickness), putNumber(out, colourId(l->colour));
+            pack.byte(kLine);
+            pack.integer(l->x1), pack.integer(l->y1);
+            pack.integer(l->x2), pack.integer(l->y2);
+            pack.integer(l->thickness), pack.number(colourId(l->colour));
+            pack.appendTo(out);
         } else if (auto* b = std::get_if<Box>(&item)) {
-            out.push_back(static_cast<char>(kBox | (b->filled ? 4 : 0)));
-            putSigned(out, b->x), putSigned(out, b->y);
-            putSigned(out, b->width), putSigned(out, b->height);
-            putSigned(out, b->thickness), putNumber(out, colourId(b->colour));
-            if (b->filled) putNumber(out, colourId(b->fill));
+            pack.byte(static_cast<uint8_t>(kBox | (b->filled ? 4 : 0)));
+            pack.integer(b->x), pack.integer(b->y);
+            pack.integer(b->width), pack.integer(b->height);
+            pack.integer(b->thickness), pack.number(colourId(b->colour));
+            if (b->filled) pack.number(colourId(b->fill));
+            pack.appendTo(out);
         } else if (auto* i = std::get_if<Image>(&item)) {
-            out.push_back(kImage);
-            putSigned(out, i->x), putSigned(out, i->y);
-            putSigned(out, i->width), putSigned(out, i->height);
-            putBytes(out, i->file);
+            pack.byte(kImage);
+            pack.integer(i->x), pack.integer(i->y);
+            pack.integer(i->width), pack.integer(i->height);
+            pack.appendTo(out, &i->file);
         }
     }
 }

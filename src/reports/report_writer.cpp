@@ -7,7 +7,7 @@ namespace saldora::report {
 namespace {
 
 // `item` moved by (dx, dy).
-Item moved(Item item, int dx, int dy) {
+void shift(Item& item, int dx, int dy) {
     std::visit(
         [&](auto& i) {
             using T = std::decay_t<decltype(i)>;
@@ -18,7 +18,6 @@ Item moved(Item item, int dx, int dy) {
             }
         },
         item);
-    return item;
 }
 
 } // namespace
@@ -27,14 +26,14 @@ ReportWriter::ReportWriter(PageStore& pages, PageSize sheet, Margins margins,
                            std::function<Band(int pageNumber)> pageHeader)
     : pages_(pages), sheet_(sheet), margins_(margins), pageHeader_(std::move(pageHeader)) {}
 
-void ReportWriter::print(const Band& band) {
+void ReportWriter::print(Band band) {
     if (pageOpen_ && bodyOnPage_ && y_ + band.height > sheet_.height - margins_.bottom) {
         pages_.append(current_);
         ++pagesDone_;
         pageOpen_ = false;
     }
     if (!pageOpen_) startPage();
-    place(band);
+    place(std::move(band));
     bodyOnPage_ = true;
 }
 
@@ -57,10 +56,12 @@ void ReportWriter::startPage() {
     if (pageHeader_) place(pageHeader_(pagesDone_ + 1));
 }
 
-void ReportWriter::place(const Band& band) {
+void ReportWriter::place(Band&& band) {
     // No reserve for the band's size here: it would reallocate the page's items at every band.
-    for (const Item& item : band.items)
-        current_.items.push_back(moved(item, margins_.left, y_));
+    for (Item& item : band.items) {
+        shift(item, margins_.left, y_);
+        current_.items.push_back(std::move(item));
+    }
     y_ += band.height;
 }
 

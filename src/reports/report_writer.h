@@ -31,8 +31,9 @@ class ReportWriter {
 
     // Lays `band` at the current position; when it does not fit above the bottom margin, ends the
     // page first and lays it on a new one below the page header. A band taller than a page's
-    // room goes on a page of its own, running past the bottom margin.
-    void print(const Band& band);
+    // room goes on a page of its own, running past the bottom margin. The band's items move onto
+    // the page (a report prints millions of them: no copy for a band made to be printed).
+    void print(Band band);
 
     // Ends the last page. Nothing printed, no page.
     void endReport();
@@ -42,7 +43,7 @@ class ReportWriter {
 
   private:
     void startPage();
-    void place(const Band& band);
+    void place(Band&& band);
 
     PageStore& pages_;
     PageSize sheet_;

@@ -38,6 +38,7 @@ Band statementPageHeader(const RunInfo& run, int pageNumber) {
 
 Band statementBand(const StatementLine& line) {
     Band b;
+    b.items.reserve(6); // the most a line has: grown item by item, the band would move them thrice
     switch (line.kind) {
     case StatementLine::Kind::ClientHeader:
         b.height = 531;

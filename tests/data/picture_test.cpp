@@ -374,11 +374,16 @@ TEST(PictureFormat, PlainValuesFromTheDataTool) {
 
 TEST(PictureFormat, MoneyAndWholeNumbersComeOutAsTheirPlainTextDoes) {
     // Amounts and counts are laid out directly; the result must be what their plain text gives.
-    const std::vector<int64_t> values = {0,         1,          -1,          7,         -99,
-                                         100,       -100,       123456,      -1234567,  99999999999,
-                                         -99999999999, 100000000000, 5005,   -60};
+    // Around every grouping boundary, at the width's edge and past it, with both signs.
+    const std::vector<int64_t> values = {
+        0,           1,          -1,           7,           -99,         100,
+        -100,        99999,      100000,       -100000,     123456,      -1234567,
+        99999999,    100000000,  -100000000,   99999999999, -99999999999, 100000000000,
+        5005,        -60,        999999999999, -999999999999, 1000000000000000000,
+        -1000000000000000000};
     for (const char* text : {"@n-14.`2", "@n-14.`2b", "@n14.`2", "@N9.2", "@n*12.2", "@n03",
-                             "@N-6", "@n06b"}) {
+                             "@N-6", "@n06b", "@n-14..2", "@n_12.2", "@n-25.2", "@n-26",
+                             "@n-20_"}) {
         auto p = picture::parse(text);
         ASSERT_TRUE(p.ok()) << text;
         for (int64_t v : values) {
