@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,15 +83,6 @@ std::string hostName() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) return "?";
     return name;
-}
-
-std::string nowText() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return text;
 }
 
 std::string fileNameOf(const store::FileLayout& layout) {
@@ -399,7 +389,7 @@ Result<std::string> makeBackup(const BackupRequest& request) {
     manifest.version = version::paddedText();
     manifest.system = request.system;
     manifest.station = hostName();
-    manifest.createdAt = nowText();
+    manifest.createdAt = clock_time::localNowText("%d/%m/%Y %H:%M:%S");
 
     // Each file copied as one consistent state while the stations go on posting.
     const auto layouts = backedUpLayouts();

@@ -1,5 +1,6 @@
 #include "copier/restore.h"
 
+#include "data/date_time.h"
 #include "data/file_names.h"
 #include "data/restore_mark.h"
 #include "platform/single_instance.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -102,15 +102,6 @@ std::vector<std::string> dataFilesIn(const fs::path& folder) {
         if (fs::exists(path, ec)) names.push_back(path.filename().string());
     }
     return names;
-}
-
-std::string stamp() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 // For the tests that kill a restore at each of its steps: with SALDORA_TESTE_PAUSA_RESTAURACAO
@@ -263,9 +254,10 @@ Result<Restored> restoreArchive(const std::string& archive, const std::string& d
     }
 
     // The folder's files moved aside, the move written down first.
-    fs::path aside = folder.parent_path() / (asidePrefix(folder) + stamp());
+    const std::string named = asidePrefix(folder) + clock_time::localNowText("%Y%m%d-%H%M%S");
+    fs::path aside = folder.parent_path() / named;
     for (int n = 2; fs::exists(aside, ec); ++n)
-        aside = folder.parent_path() / (asidePrefix(folder) + stamp() + "_" + std::to_string(n));
+        aside = folder.parent_path() / (named + "_" + std::to_string(n));
     if (!fs::create_directory(aside, ec))
         return failure("Não foi possível criar a pasta " + aside.string() + ": " +
                        systemProblem(ec) + ".");

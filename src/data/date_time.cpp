@@ -88,4 +88,12 @@ int32_t now() {
     return *fromHms(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms % 1000 / 10));
 }
 
+std::string localNowText(const char* format) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    return std::string(text, std::strftime(text, sizeof text, format, &local));
+}
+
 } // namespace saldora::clock_time

@@ -4,6 +4,7 @@
 // Times are hundredths of a second since midnight plus 1, 0 meaning no time.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace saldora::date {
 
@@ -39,5 +40,8 @@ constexpr int32_t kPerDay = 24 * 60 * 60 * 100;
 std::optional<int32_t> fromHms(int hour, int minute, int second = 0, int hundredths = 0);
 std::optional<Hms> toHms(int32_t time);
 int32_t now();
+
+// The local date and time now as `strftime` writes it with `format` ("%d/%m/%Y %H:%M:%S").
+std::string localNowText(const char* format);
 
 } // namespace saldora::clock_time

@@ -1,5 +1,6 @@
 #include "mailing/sent_record.h"
 
+#include "data/date_time.h"
 #include "data/file_names.h"
 
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -52,15 +52,6 @@ bool writeAll(int fd, std::string_view text) {
         text.remove_prefix(static_cast<size_t>(n));
     }
     return true;
-}
-
-std::string now() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return text;
 }
 
 } // namespace
@@ -123,7 +114,8 @@ Status SentRecord::markSent(const std::string& period, const std::string& client
     const off_t size = ::lseek(fd, 0, SEEK_END);
     char last = '\n';
     if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') line = "\n";
-    line += p + '\t' + code + '\t' + to + '\t' + now() + '\n';
+    line += p + '\t' + code + '\t' + to + '\t' + clock_time::localNowText("%d/%m/%Y %H:%M:%S") +
+            '\n';
     const bool written = writeAll(fd, line) && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
