@@ -22,6 +22,22 @@ ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const Statem
     return {Outcome::Sent, {}};
 }
 
+bool delivered(const ClientOutcome& o) {
+    return o.outcome == Outcome::Sent || o.outcome == Outcome::SentNotRecorded ||
+           o.outcome == Outcome::AlreadySent;
+}
+
+StatementSending::StatementSending(const MailSettings& settings, const std::string& programFolder,
+                                   bool sendAgain)
+    : sender_(settings), record_(programFolder), sendAgain_(sendAgain) {}
+
+ClientOutcome StatementSending::send(const StatementMail& mail) {
+    if (unrecorded_) return {Outcome::Failed, "o registro dos envios não pôde ser gravado."};
+    ClientOutcome o = sendStatement(sender_, record_, mail, sendAgain_);
+    if (o.outcome == Outcome::SentNotRecorded) unrecorded_ = true;
+    return o;
+}
+
 std::string outcomeText(const ClientOutcome& o) {
     switch (o.outcome) {
     case Outcome::Sent: return "Enviado";

@@ -27,6 +27,25 @@ struct ClientOutcome {
 ClientOutcome sendStatement(MailSender& sender, SentRecord& record, const StatementMail& mail,
                             bool sendAgain = false);
 
+// Whether the client has its statement: sent now (recorded or not) or before.
+bool delivered(const ClientOutcome& outcome);
+
+// A run's sending, client after client (one at a time, from any one thread at a time). Once a
+// message went but could not be recorded, nothing more is sent: a repeated run would send every
+// later message twice.
+class StatementSending {
+  public:
+    StatementSending(const MailSettings& settings, const std::string& programFolder,
+                     bool sendAgain);
+    ClientOutcome send(const StatementMail& mail);
+
+  private:
+    MailSender sender_;
+    SentRecord record_;
+    bool sendAgain_;
+    bool unrecorded_ = false;
+};
+
 // "Enviado", "Já enviado", "Sem e-mail", "Endereço inválido", "Não enviado: ..." for the list.
 std::string outcomeText(const ClientOutcome& outcome);
 

@@ -38,6 +38,11 @@ struct Client {
     report::ClientStatementFile file;
     std::string outcome; // blank until its turn came
     bool sent = false;
+
+    void settle(const mailing::ClientOutcome& o) {
+        sent = mailing::delivered(o);
+        outcome = mailing::outcomeText(o);
+    }
 };
 
 struct Run {
@@ -47,12 +52,12 @@ struct Run {
     std::function<void(const Criteria&)> done;
     std::unique_ptr<report::ClientStatements> statements;
     std::vector<Client> clients;
-    // The sending, one client at a time off the GUI thread.
-    std::unique_ptr<mailing::MailSender> sender;
-    std::unique_ptr<mailing::SentRecord> record;
+    // The sending, one client at a time off the GUI thread: the clients with a file, in order,
+    // and the next one's place among them.
+    std::unique_ptr<mailing::StatementSending> sending;
+    std::vector<size_t> toSend;
     size_t next = 0;
     std::future<mailing::ClientOutcome> inFlight;
-    bool unrecorded = false; // the record of what was sent could not be written: stop sending
     bool filesOpen = false;
 
     void openFiles() {
@@ -147,65 +152,42 @@ void sendAll(ui::Screen& window, const std::shared_ptr<Run>& run) {
         run->end(window);
         return;
     }
-    run->sender = std::make_unique<mailing::MailSender>(*settings);
-    run->record = std::make_unique<mailing::SentRecord>(run->programFolder);
-    std::vector<size_t> toSend;
+    run->sending = std::make_unique<mailing::StatementSending>(*settings, run->programFolder,
+                                                               run->choices.sendAgain);
     for (size_t i = 0; i < run->clients.size(); ++i)
-        if (!run->clients[i].file.skipped) toSend.push_back(i);
+        if (!run->clients[i].file.skipped) run->toSend.push_back(i);
     ui::ProcessWindow::Options options;
     options.title = "Enviando Extratos";
     options.userText = "Enviando...";
-    options.total = static_cast<int64_t>(toSend.size());
+    options.total = static_cast<int64_t>(run->toSend.size());
     options.recordsPerEvent = 1;
     auto progress = std::make_shared<ui::ProcessWindow*>(nullptr);
-    auto* window_ = new ui::ProcessWindow(options, [run, toSend, progress](int) {
+    // The client whose message is on its way gets what became of it.
+    auto settle = [](Run& r) { r.clients[r.toSend[r.next - 1]].settle(r.inFlight.get()); };
+    auto* window_ = new ui::ProcessWindow(options, [run, progress, settle](int) {
         if (run->inFlight.valid()) {
             if (run->inFlight.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
                 return ui::Progress{static_cast<int64_t>(run->next) - 1, true};
-            const mailing::ClientOutcome o = run->inFlight.get();
-            if (o.outcome == mailing::Outcome::SentNotRecorded) run->unrecorded = true;
-            Client& c = run->clients[toSend[run->next - 1]];
-            c.sent = o.outcome == mailing::Outcome::Sent ||
-                     o.outcome == mailing::Outcome::SentNotRecorded ||
-                     o.outcome == mailing::Outcome::AlreadySent;
-            c.outcome = mailing::outcomeText(o);
+            settle(*run);
         }
-        if (run->next == toSend.size())
+        if (run->next == run->toSend.size())
             return ui::Progress{static_cast<int64_t>(run->next), false};
-        const Client& c = run->clients[toSend[run->next++]];
+        const Client& c = run->clients[run->toSend[run->next++]];
         (*progress)->setUserText(QString::fromStdString(
             "Enviando: " + cp1252::toUtf8(c.file.clientCode) + " - " +
             cp1252::toUtf8(c.file.clientName)));
-        const mailing::StatementMail mail = mailing::statementMail(c.file, run->criteria);
-        mailing::MailSender* sender = run->sender.get();
-        mailing::SentRecord* record = run->record.get();
-        const bool again = run->choices.sendAgain;
-        const bool unrecorded = run->unrecorded;
-        run->inFlight = std::async(std::launch::async, [sender, record, mail, again, unrecorded] {
-            // Once what was sent cannot be recorded, nothing more goes: a repeated run would
-            // send it twice.
-            if (unrecorded)
-                return mailing::ClientOutcome{mailing::Outcome::Failed,
-                                              "o registro dos envios não pôde ser gravado."};
-            return mailing::sendStatement(*sender, *record, mail, again);
-        });
+        run->inFlight = std::async(std::launch::async,
+                                   [sending = run->sending.get(),
+                                    mail = mailing::statementMail(c.file, run->criteria)] {
+                                       return sending->send(mail);
+                                   });
         return ui::Progress{static_cast<int64_t>(run->next) - 1, true};
     });
     *progress = window_;
     ui::Screen* w = &window;
-    window.openChild(window_, [w, run](int) {
+    window.openChild(window_, [w, run, settle](int) {
         // A cancelled run waits for the message on its way, then lists the others as not sent.
-        if (run->inFlight.valid()) {
-            const mailing::ClientOutcome o = run->inFlight.get();
-            for (Client& c : run->clients)
-                if (!c.file.skipped && c.outcome.empty()) {
-                    c.sent = o.outcome == mailing::Outcome::Sent ||
-                             o.outcome == mailing::Outcome::SentNotRecorded ||
-                             o.outcome == mailing::Outcome::AlreadySent;
-                    c.outcome = mailing::outcomeText(o);
-                    break;
-                }
-        }
+        if (run->inFlight.valid()) settle(*run);
         for (Client& c : run->clients)
             if (!c.file.skipped && c.outcome.empty()) c.outcome = "Não enviado: cancelado";
         QMetaObject::invokeMethod(w, [w, run] { run->end(*w); }, Qt::QueuedConnection);

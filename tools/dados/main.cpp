@@ -625,8 +625,7 @@ struct PerClient {
 // of the current folder (the program folder); a client not sent makes the exit 1.
 int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& info,
                             const PerClient& how) {
-    std::unique_ptr<mailing::MailSender> sender;
-    std::unique_ptr<mailing::SentRecord> record;
+    std::unique_ptr<mailing::StatementSending> sending;
     if (how.send) {
         auto settings = mailing::MailSettings::load(".");
         Status usable = settings ? settings->check() : Status(settings.error());
@@ -634,8 +633,7 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
             std::cerr << usable.error().text << "\n";
             return kFailure;
         }
-        sender = std::make_unique<mailing::MailSender>(*settings);
-        record = std::make_unique<mailing::SentRecord>(".");
+        sending = std::make_unique<mailing::StatementSending>(*settings, ".", how.sendAgain);
     }
     std::error_code failed;
     std::filesystem::create_directories(o.perClientFolder, failed);
@@ -653,23 +651,15 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
         return kFailure;
     }
     int written = 0, notSent = 0;
-    std::string unrecorded; // why sending stopped
     auto report = [&] {
         for (const report::ClientStatementFile& c : run.takeEnded()) {
             std::cout << cp1252::toUtf8(c.clientCode) << '\t' << cp1252::toUtf8(c.clientName)
                       << '\t' << cp1252::toUtf8(c.balanceText()) << '\t' << c.pages << '\t'
                       << (c.skipped ? "(omitido)" : c.path);
             if (!c.skipped) ++written;
-            if (sender && !c.skipped) {
-                // Once what was sent cannot be recorded, nothing more goes: a repeated run would
-                // send it twice.
-                mailing::ClientOutcome sent{mailing::Outcome::Failed, unrecorded};
-                if (unrecorded.empty())
-                    sent = mailing::sendStatement(*sender, *record,
-                                                  mailing::statementMail(c, run.criteria()),
-                                                  how.sendAgain);
-                if (sent.outcome == mailing::Outcome::SentNotRecorded)
-                    unrecorded = "o registro dos envios não pôde ser gravado.";
+            if (sending && !c.skipped) {
+                const mailing::ClientOutcome sent =
+                    sending->send(mailing::statementMail(c, run.criteria()));
                 const bool went = sent.outcome == mailing::Outcome::Sent ||
                                   sent.outcome == mailing::Outcome::AlreadySent;
                 if (!went) ++notSent;
@@ -695,7 +685,7 @@ int clientStatementsCommand(Files& f, const Options& o, const report::RunInfo& i
     report();
     std::cout << written << " extrato(s) em " << o.perClientFolder << "; " << run.recordsRead()
               << " registro(s).\n";
-    if (sender && notSent > 0) std::cout << notSent << " extrato(s) não enviado(s).\n";
+    if (sending && notSent > 0) std::cout << notSent << " extrato(s) não enviado(s).\n";
     return notSent > 0 ? kFailure : kOk;
 }
 
