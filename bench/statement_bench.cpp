@@ -150,16 +150,17 @@ int main() {
     report::StatementReport statement(cadfil1.db(), cadmov1.db(), tabmov1.db(), all,
                                       {"Bench", date::today(), clock_time::now()}, pages);
     if (!*statement.open()) fail("nothing to print");
+    // As the data tool runs it: the PDF written on a second thread while the pages come.
+    const std::string pdf = run + "/RelatorioSaldora.pdf";
+    report::OutputWhileRunning output(pages, {}, pdf, report::StatementReport::outputOptions());
     for (;;) {
-        auto more = statement.step(25);
+        auto more = statement.step(1000);
         if (!more) fail(more.error().text);
         if (!*more) break;
     }
     statement.finish();
     const double generated = ms(Clock::now() - s0);
-    const std::string pdf = run + "/RelatorioSaldora.pdf";
-    if (!report::writePdf(pages, {}, pdf, report::StatementReport::outputOptions()))
-        fail("pdf");
+    if (!output.finish()) fail("pdf");
     const double toPdf = ms(Clock::now() - s0);
     const double toPdfCpu = cpuMs() - sc0;
     const auto pdfBytes = fs::file_size(pdf);
@@ -205,11 +206,12 @@ int main() {
     std::printf("  both passes, one day, batch   %9.0f ms   (target <= 2000 ms)\n", passesBatch);
     std::printf("  both passes, one day, window  %9.0f ms   (25 clients a transaction)\n",
                 passesWindow);
-    std::printf("  statement into kept pages     %9.0f ms\n", generated);
+    std::printf("  statement into kept pages     %9.0f ms   (the PDF written meanwhile)\n",
+                generated);
     std::printf("  statement to PDF, in all      %9.0f ms   (target <= 10000 ms)\n", toPdf);
     std::printf("  bare scan, formatted to file  %9.0f ms   ratio %.2f (target <= 3)\n", bare,
                 toPdf / bare);
-    std::printf("  the same in processor time    %9.0f ms   bare %.0f ms, ratio %.2f\n", toPdfCpu,
+    std::printf("  the same in processor time    %9.0f ms   bare %.0f ms, ratio %.2f (both threads)\n", toPdfCpu,
                 bareCpu, toPdfCpu / bareCpu);
     std::printf("  the PDF file                  %9.1f MiB\n", pdfBytes / 1048576.0);
     std::printf("  peak resident memory          %9ld MiB   (target <= 300 MiB)\n", memory);

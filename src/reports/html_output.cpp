@@ -82,10 +82,12 @@ class HtmlWriter {
                 return Error{0, "Não foi possível criar a pasta \"" + (folder_ / sub).string() +
                                     "\": " + ec.message()};
         }
-        for (int i = 0; i < pages.count(); ++i) {
+        // Every page links to the last one: the whole report first.
+        const int count = pages.waitForAll();
+        for (int i = 0; i < count; ++i) {
             auto page = pages.page(i);
             if (!page) return page.error();
-            if (Status s = writePage(*page, i + 1, pages.count()); !s) return s;
+            if (Status s = writePage(*page, i + 1, count); !s) return s;
         }
         return {};
     }

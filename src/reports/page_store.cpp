@@ -98,6 +98,7 @@ PageStore::~PageStore() {
 }
 
 void PageStore::clear() {
+    std::lock_guard lock(mutex_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     index_.clear();
@@ -214,19 +215,58 @@ Result<Page> PageStore::decode(const char* data, size_t size) const {
 }
 
 void PageStore::append(const Page& page) {
-    if (!status_) return;
-    encode(page, scratch_);
-    if (fd_ < 0 && memoryBytes_ + scratch_.size() > memoryLimit_ && !spill()) return;
-    if (fd_ < 0) {
-        index_.push_back({memory_.size(), static_cast<uint32_t>(scratch_.size()), false});
-        memory_.push_back(scratch_);
-        memoryBytes_ += scratch_.size();
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!status_) return;
+        encode(page, scratch_);
+        if (fd_ < 0 && memoryBytes_ + scratch_.size() > memoryLimit_ && !spill()) return;
+        if (fd_ < 0) {
+            index_.push_back({memory_.size(), static_cast<uint32_t>(scratch_.size()), false});
+            memory_.push_back(scratch_);
+            memoryBytes_ += scratch_.size();
+        } else {
+            index_.push_back({fileSize_, static_cast<uint32_t>(scratch_.size()), true});
+            pendingWrites_ += scratch_;
+            fileSize_ += scratch_.size();
+            if (pendingWrites_.size() >= kWriteBuffer) flushWrites();
+        }
     }
-    index_.push_back({fileSize_, static_cast<uint32_t>(scratch_.size()), true});
-    pendingWrites_ += scratch_;
-    fileSize_ += scratch_.size();
-    if (pendingWrites_.size() >= kWriteBuffer) flushWrites();
+    grown_.notify_all();
+}
+
+int PageStore::count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(index_.size());
+}
+
+void PageStore::setGrowing(bool growing) {
+    {
+        std::lock_guard lock(mutex_);
+        growing_ = growing;
+    }
+    grown_.notify_all();
+}
+
+bool PageStore::waitForPage(int index) const {
+    std::unique_lock lock(mutex_);
+    grown_.wait(lock, [&] { return !growing_ || index < static_cast<int>(index_.size()); });
+    return index >= 0 && index < static_cast<int>(index_.size());
+}
+
+int PageStore::waitForAll() const {
+    std::unique_lock lock(mutex_);
+    grown_.wait(lock, [&] { return !growing_; });
+    return static_cast<int>(index_.size());
+}
+
+Status PageStore::status() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+bool PageStore::spilled() const {
+    std::lock_guard lock(mutex_);
+    return fd_ >= 0;
 }
 
 // Moves the pages kept in memory to a new temporary file; later pages go there too.
@@ -274,11 +314,14 @@ bool PageStore::flushWrites() {
 }
 
 size_t PageStore::pageBytes(int index) const {
-    return index >= 0 && index < count() ? index_[index].size : 0;
+    std::lock_guard lock(mutex_);
+    return index >= 0 && index < static_cast<int>(index_.size()) ? index_[index].size : 0;
 }
 
 Result<Page> PageStore::page(int index) const {
-    if (index < 0 || index >= count()) return Error{0, "Página inexistente no relatório."};
+    std::lock_guard lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(index_.size()))
+        return Error{0, "Página inexistente no relatório."};
     const Entry& e = index_[index];
     if (!e.inFile) return decode(memory_[e.offset].data(), e.size);
     uint64_t flushed = fileSize_ - pendingWrites_.size();

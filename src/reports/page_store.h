@@ -4,13 +4,16 @@
 // serialised (fonts and colours interned in tables of the store, items as compact variable-length
 // numbers), never as a picture; past a memory limit the pages go to an unnamed temporary file, so
 // a statement of a million records stays within a few tens of megabytes of memory.
-// One thread at a time.
+// One thread adds pages while others may read them: an output written while the report still
+// runs waits for the next page (`waitForPage`) until the store is marked complete.
 #include "data/result.h"
 #include "reports/page.h"
 
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,18 @@ class PageStore {
     // keeps the failure in `status()`; later pages are refused the same way.
     void append(const Page& page);
 
-    int count() const { return static_cast<int>(index_.size()); }
+    int count() const;
+
+    // While the store is marked growing, readers waiting for a page not yet added wait for it;
+    // marking it complete wakes them. A new store is complete.
+    void setGrowing(bool growing);
+
+    // Whether page `index` exists, waiting for it while the store grows. False once the store
+    // is complete without it.
+    bool waitForPage(int index) const;
+
+    // Waits until the store is complete; its number of pages then.
+    int waitForAll() const;
 
     // Page `index` (0 for the first).
     Result<Page> page(int index) const;
@@ -40,10 +54,10 @@ class PageStore {
     size_t pageBytes(int index) const;
 
     // The first failure of the store, if any.
-    const Status& status() const { return status_; }
+    Status status() const;
 
     // Whether pages have gone to the temporary file.
-    bool spilled() const { return fd_ >= 0; }
+    bool spilled() const;
 
     // Drops every page (and the temporary file).
     void clear();
@@ -73,6 +87,9 @@ class PageStore {
     std::vector<Colour> colours_;
     std::string scratch_;
     Status status_;
+    bool growing_ = false;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable grown_;
 };
 
 } // namespace saldora::report

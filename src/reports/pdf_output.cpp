@@ -16,7 +16,9 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace saldora::report {
@@ -43,10 +45,8 @@ void integer(std::string& out, long v) {
     out.append(buf, end);
 }
 
-// A length in thousandths of an inch, written in points (1/72 inch): exact, as thousandths of a
-// point, without trailing zeros.
-void number(std::string& out, long thousandthsOfInch) {
-    long v = thousandthsOfInch * 72; // thousandths of a point
+// A number given in thousandths, written without trailing zeros.
+void decimal(std::string& out, long v) {
     if (v < 0) out += '-', v = -v;
     integer(out, v / 1000);
     long frac = v % 1000;
@@ -114,7 +114,7 @@ std::string property(const std::string& utf8) {
 }
 
 // Deflates streams one after another with one compressor, reset between streams (setting one up
-// costs more than a page's text takes to compress).
+// costs more than a page's text takes to compress), into a buffer of its own that only grows.
 class Deflater {
   public:
     Deflater() { ready_ = deflateInit(&z_, kDeflateLevel) == Z_OK; }
@@ -124,21 +124,23 @@ class Deflater {
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    bool operator()(const std::string& in, std::string& out) {
-        if (!ready_ || deflateReset(&z_) != Z_OK) return false;
-        out.resize(deflateBound(&z_, static_cast<uLong>(in.size())));
+    // `in` deflated, valid until the next call; nothing when the compressor fails.
+    std::optional<std::string_view> operator()(std::string_view in) {
+        if (!ready_ || deflateReset(&z_) != Z_OK) return std::nullopt;
+        const size_t bound = deflateBound(&z_, static_cast<uLong>(in.size()));
+        if (out_.size() < bound) out_.resize(bound);
         z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
         z_.avail_in = static_cast<uInt>(in.size());
-        z_.next_out = reinterpret_cast<Bytef*>(out.data());
-        z_.avail_out = static_cast<uInt>(out.size());
-        if (::deflate(&z_, Z_FINISH) != Z_STREAM_END) return false;
-        out.resize(z_.total_out);
-        return true;
+        z_.next_out = reinterpret_cast<Bytef*>(out_.data());
+        z_.avail_out = static_cast<uInt>(out_.size());
+        if (::deflate(&z_, Z_FINISH) != Z_STREAM_END) return std::nullopt;
+        return std::string_view(out_.data(), z_.total_out);
     }
 
   private:
     z_stream z_{};
     bool ready_ = false;
+    std::string out_;
 };
 
 class PdfWriter {
@@ -151,8 +153,7 @@ class PdfWriter {
         // 1 catalog, 2 page tree, 3 resources, 4 properties; the rest in order of use.
         offsets_.assign(5, 0);
         std::vector<int> kids;
-        kids.reserve(pages.count());
-        for (int i = 0; i < pages.count(); ++i) {
+        for (int i = 0; pages.waitForPage(i); ++i) {
             auto page = pages.page(i);
             if (!page) return page.error();
             if (!writePage(*page, kids)) return Error{0, "Falha ao comprimir a página do PDF."};
@@ -186,7 +187,7 @@ class PdfWriter {
         offsets_[object] = file_.position();
         file_.write(std::to_string(object) + " 0 obj\n");
     }
-    void stream(int object, const std::string& dictionary, const std::string& data) {
+    void stream(int object, const std::string& dictionary, std::string_view data) {
         begin(object);
         file_.write("<< " + dictionary + " /Length " + std::to_string(data.size()) +
                     " >>\nstream\n");
@@ -195,25 +196,28 @@ class PdfWriter {
     }
 
     bool writePage(const Page& page, std::vector<int>& kids) {
-        content_.clear();
+        // The page is drawn in its own thousandths of an inch: whole numbers, shorter to write
+        // and to compress than points with decimals.
+        content_ = "0.072 0 0 0.072 0 0 cm\n";
         state_ = {};
         for (const Item& item : page.items)
             std::visit([&](const auto& i) { draw(i); }, item);
-        if (!deflate_(content_, packed_)) return false;
+        auto packed = deflate_(content_);
+        if (!packed) return false;
         int contents = allocate(), pageObject = allocate();
-        stream(contents, "/Filter /FlateDecode", packed_);
+        stream(contents, "/Filter /FlateDecode", *packed);
         begin(pageObject);
         std::string dict = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-        number(dict, sheet_.width), dict += ' ', number(dict, sheet_.height);
+        decimal(dict, sheet_.width * 72L), dict += ' ', decimal(dict, sheet_.height * 72L);
         dict += "] /Resources 3 0 R /Contents " + std::to_string(contents) + " 0 R >>\nendobj\n";
         file_.write(dict);
         kids.push_back(pageObject);
         return true;
     }
 
-    // Page coordinates: from the top-left in thousandths of an inch to PDF's bottom-left origin.
+    // Page coordinates: from the top-left to PDF's bottom-left origin.
     void point(long x, long y) {
-        number(content_, x), content_ += ' ', number(content_, sheet_.height - y), content_ += ' ';
+        integer(content_, x), content_ += ' ', integer(content_, sheet_.height - y), content_ += ' ';
     }
     void fillColour(Colour c) {
         if (state_.hasFill && state_.fill == c) return;
@@ -226,7 +230,7 @@ class PdfWriter {
             state_.stroke = c, state_.hasStroke = true;
         }
         if (state_.thickness != thickness) {
-            number(content_, thickness), content_ += " w\n";
+            integer(content_, thickness), content_ += " w\n";
             state_.thickness = thickness;
         }
     }
@@ -238,10 +242,10 @@ class PdfWriter {
         state_.inText = true;
         state_.lineX = 0, state_.lineY = sheet_.height; // PDF's origin, in page coordinates
     }
+    // The font chosen (Tf) outlives the text object: it belongs to the graphics state.
     void endText() {
         if (state_.inText) content_ += "ET\n";
         state_.inText = false;
-        state_.font = -1;
     }
 
     void draw(const Text& t) {
@@ -254,15 +258,15 @@ class PdfWriter {
             content_ += "/F";
             integer(content_, f);
             content_ += ' ';
-            integer(content_, t.font.points);
+            decimal(content_, (t.font.points * 1000000L + 36) / 72); // points in page units
             content_ += " Tf\n";
             state_.font = f, state_.points = t.font.points;
         }
         int left = textLeft(t), baseline = t.y + textAscent(t.font);
         // Each text moves from where the previous one started (Td): only the step is written,
         // most often along the same line.
-        number(content_, left - state_.lineX), content_ += ' ';
-        number(content_, state_.lineY - baseline), content_ += " Td ";
+        integer(content_, left - state_.lineX), content_ += ' ';
+        integer(content_, state_.lineY - baseline), content_ += " Td ";
         state_.lineX = left, state_.lineY = baseline;
         literal(content_, t.text);
         content_ += " Tj\n";
@@ -285,7 +289,7 @@ class PdfWriter {
         if (b.filled) fillColour(b.fill);
         if (b.thickness > 0) strokeColour(b.colour, b.thickness);
         point(b.x, b.y + b.height);
-        number(content_, b.width), content_ += ' ', number(content_, b.height);
+        integer(content_, b.width), content_ += ' ', integer(content_, b.height);
         content_ += b.filled ? (b.thickness > 0 ? " re B\n" : " re f\n") : " re S\n";
     }
     void draw(const Image& i) {
@@ -293,7 +297,7 @@ class PdfWriter {
         if (!object) return;
         endText();
         content_ += "q ";
-        number(content_, i.width), content_ += " 0 0 ", number(content_, i.height), content_ += ' ';
+        integer(content_, i.width), content_ += " 0 0 ", integer(content_, i.height), content_ += ' ';
         point(i.x, i.y + i.height);
         content_ += "cm /Im" + std::to_string(object) + " Do Q\n";
     }
@@ -320,22 +324,23 @@ class PdfWriter {
         }
         std::string size = " /Width " + std::to_string(picture.width()) + " /Height " +
                            std::to_string(picture.height()) + " /BitsPerComponent 8";
-        std::string packed;
         int maskObject = 0;
         if (alpha) {
-            if (!deflate_(mask, packed)) return object = 0;
+            auto packed = deflate_(mask);
+            if (!packed) return object = 0;
             maskObject = allocate();
             stream(maskObject,
                    "/Type /XObject /Subtype /Image /ColorSpace /DeviceGray /Filter /FlateDecode" +
                        size,
-                   packed);
+                   *packed);
         }
-        if (!deflate_(rgb, packed)) return object = 0;
+        auto packed = deflate_(rgb);
+        if (!packed) return object = 0;
         object = allocate();
         stream(object,
                "/Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /Filter /FlateDecode" + size +
                    (maskObject ? " /SMask " + std::to_string(maskObject) + " 0 R" : ""),
-               packed);
+               *packed);
         return object;
     }
 
@@ -393,7 +398,7 @@ class PdfWriter {
     std::vector<uint64_t> offsets_;
     std::array<bool, 12> usedFonts_{};
     std::map<std::string, int> images_;
-    std::string content_, packed_;
+    std::string content_;
     Deflater deflate_;
     State state_;
 };

@@ -66,11 +66,37 @@ Status writeReport(const PageStore& pages, PageSize sheet, const std::string& pa
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".pdf") return writePdf(pages, sheet, path, options);
-    if (extension == ".htm" || extension == ".html") return writeHtml(pages, sheet, path, options);
-    if (extension == ".txt") return writeText(pages, sheet, path, options);
-    return Error{0, "O relatório não pode ser salvo como \"" + extension +
-                        "\": use um arquivo .PDF, .HTM ou .TXT."};
+    Status written;
+    if (extension == ".pdf") written = writePdf(pages, sheet, path, options);
+    else if (extension == ".htm" || extension == ".html")
+        written = writeHtml(pages, sheet, path, options);
+    else if (extension == ".txt") written = writeText(pages, sheet, path, options);
+    else
+        return Error{0, "O relatório não pode ser salvo como \"" + extension +
+                            "\": use um arquivo .PDF, .HTM ou .TXT."};
+    // Pages the store could not keep are missing from the file: it is not the report.
+    if (Status kept = pages.status(); written && !kept) {
+        std::remove(path.c_str());
+        return kept;
+    }
+    return written;
+}
+
+OutputWhileRunning::OutputWhileRunning(PageStore& pages, PageSize sheet, std::string path,
+                                       OutputOptions options)
+    : pages_(pages), sheet_(sheet), path_(std::move(path)), options_(std::move(options)) {
+    pages_.setGrowing(true);
+    writer_ = std::thread([this] { written_ = writeReport(pages_, sheet_, path_, options_); });
+}
+
+OutputWhileRunning::~OutputWhileRunning() {
+    (void)finish();
+}
+
+Status OutputWhileRunning::finish() {
+    pages_.setGrowing(false);
+    if (writer_.joinable()) writer_.join();
+    return written_;
 }
 
 } // namespace saldora::report

@@ -7,6 +7,7 @@
 #include "reports/page_store.h"
 
 #include <string>
+#include <thread>
 
 namespace saldora::report {
 
@@ -38,5 +39,28 @@ Status writeText(const PageStore& pages, PageSize sheet, const std::string& path
 // By the extension of `path`, without regard to case: .pdf, .htm or .html, .txt.
 Status writeReport(const PageStore& pages, PageSize sheet, const std::string& path,
                    const OutputOptions& options);
+
+// Writes a report's pages to a file by its extension (as `writeReport`) on a thread of its own
+// while the report still adds them, so that a long report's file is ready soon after its last
+// page instead of taking as long again: the store is marked growing from the start until
+// `finish`. Start it once the report has something to print.
+class OutputWhileRunning {
+  public:
+    OutputWhileRunning(PageStore& pages, PageSize sheet, std::string path, OutputOptions options);
+    ~OutputWhileRunning();
+    OutputWhileRunning(const OutputWhileRunning&) = delete;
+    OutputWhileRunning& operator=(const OutputWhileRunning&) = delete;
+
+    // Marks the store complete and waits for the file; how writing it went.
+    Status finish();
+
+  private:
+    PageStore& pages_;
+    const PageSize sheet_;
+    const std::string path_;
+    const OutputOptions options_;
+    Status written_;
+    std::thread writer_;
+};
 
 } // namespace saldora::report

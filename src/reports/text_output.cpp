@@ -102,7 +102,7 @@ std::vector<std::string> layPage(const Page& page) {
 Status writeText(const PageStore& pages, PageSize, const std::string& path, const OutputOptions&) {
     OutputFile file;
     if (Status s = file.open(path); !s) return s;
-    for (int i = 0; i < pages.count(); ++i) {
+    for (int i = 0; pages.waitForPage(i); ++i) {
         auto page = pages.page(i);
         if (!page) return page.error();
         if (i > 0) file.write("\f");

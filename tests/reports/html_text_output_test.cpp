@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace saldora;
@@ -159,4 +161,62 @@ TEST_F(Outputs, TextHoldsThePdfsTextsInTheSameOrderOnACharacterGrid) {
     }
     // The rules under and over the column titles are rows of "-".
     EXPECT_NE(pages[1].find("-----------------------------------"), std::string::npos);
+}
+
+// Written on a thread of its own while the report still adds pages, each output is the same file
+// as written from the finished report; PDF pages and their texts are the same.
+TEST_F(Outputs, WrittenWhileTheReportRunsEachOutputIsTheSameAsAfterIt) {
+    const bool pdfTools = saldora::testing::haveProgram("pdftotext");
+    for (const char* name : {"Durante.TXT", "Durante.htm", "Durante.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string during = folder.file(name);
+        PageStore growing(2000, folder.path()); // spilled to its file from the second page
+        {
+            OutputWhileRunning output(growing, PageSize{}, during, options);
+            ReportWriter writer(growing, PageSize{}, Margins{}, saldora::testing::sampleHeader);
+            for (int i = 0; i < 150; ++i) {
+                writer.print(saldora::testing::sampleDetail(i));
+                if (i % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            Band note{400, {}};
+            note.items.push_back(saldora::testing::label(200, 120, "Fim (total) \\ ok"));
+            writer.print(note);
+            writer.endReport();
+            Status written = output.finish();
+            ASSERT_TRUE(written.ok()) << written.error().text;
+        }
+        ASSERT_EQ(growing.count(), 3);
+        // The same name in a folder of its own: HTML pages link to each other by name.
+        fs::create_directories(folder.file("depois"));
+        const std::string after = folder.file(std::string("depois/") + name);
+        ASSERT_TRUE(writeReport(growing, PageSize{}, after, options).ok());
+        const std::string extension = fs::path(name).extension().string();
+        if (extension == ".TXT") {
+            EXPECT_EQ(readAll(during), readAll(after));
+        } else if (extension == ".htm") {
+            EXPECT_EQ(readAll(during), readAll(after));
+            for (int n : {2, 3}) {
+                const std::string page = "_Files/Durante_" + std::to_string(n) + ".htm";
+                EXPECT_EQ(readAll(folder.file(page)), readAll(folder.file("depois/" + page)));
+            }
+        } else if (pdfTools) {
+            EXPECT_EQ(runCommand("qpdf --check '" + during + "' >/dev/null").status, 0);
+            const auto text = runCommand("pdftotext -layout '" + during + "' -").output;
+            EXPECT_NE(text.find("Fim (total) \\ ok"), std::string::npos);
+            EXPECT_EQ(text, runCommand("pdftotext -layout '" + after + "' -").output);
+        }
+    }
+}
+
+// Pages the store could not keep would be missing from the file: no file, the store's error.
+TEST_F(Outputs, AStoreThatLostPagesWritesNoFile) {
+    PageStore failing(100, "/nonexistent-folder-of-saldora");
+    saldora::testing::writeSample(failing, 150);
+    for (const char* name : {"Perdido.pdf", "Perdido.TXT"}) {
+        const std::string path = folder.file(name);
+        Status written = writeReport(failing, PageSize{}, path, options);
+        ASSERT_FALSE(written.ok()) << name;
+        EXPECT_NE(written.error().text.find("arquivo tempor"), std::string::npos);
+        EXPECT_FALSE(fs::exists(path)) << name;
+    }
 }

@@ -588,8 +588,9 @@ struct Files {
     }
 };
 
-// Prints a report to the end and writes its pages by the output file's extension; nothing to
-// print: "Nada a Imprimir." on standard error, no file.
+// Prints a report to the end, its pages written by the output file's extension as they come;
+// nothing to print: "Nada a Imprimir." on standard error, no file. A report that stops on an
+// error leaves the pages it printed and fails.
 template <class Report>
 int printReport(Report& report, report::PageStore& pages, const report::OutputOptions& options,
                 const std::string& output) {
@@ -599,14 +600,20 @@ int printReport(Report& report, report::PageStore& pages, const report::OutputOp
         std::cerr << report::loadReportTexts({}).nothingToPrntText << "\n";
         return kFailure;
     }
+    report::OutputWhileRunning file(pages, {}, output, options);
+    Status ran;
     for (;;) {
         auto more = report.step(1000);
-        if (!more) std::cerr << more.error().text << "\n";
+        if (!more) ran = more.error();
         if (!more || !*more) break;
     }
     report.finish();
-    if (Status written = report::writeReport(pages, {}, output, options); !written) {
+    if (Status written = file.finish(); !written) {
         std::cerr << "Não foi possível gravar " << output << ": " << written.error().text << "\n";
+        return kFailure;
+    }
+    if (!ran) {
+        std::cerr << ran.error().text << "\n";
         return kFailure;
     }
     std::cout << pages.count() << " página(s) em " << output << "; " << report.recordsRead()
