@@ -18,7 +18,7 @@
 #include "reports/closing.h"
 #include "reports/listings.h"
 #include "reports/report_output.h"
-#include "screens/mass_deletion_run.h"
+#include "ui/process_pace.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -141,11 +141,13 @@ int main() {
         report::Listing listing(report::Listing::Kind::Filiais, **clients, {"Bench", 0, 0}, pages);
         (void)listing.total();
         if (!*listing.open()) fail("no clients");
-        while (*listing.step(25)) {
+        // As the data tool runs it: the PDF written on a second thread while the pages come.
+        report::OutputWhileRunning output(pages, {}, folder + "/RelatorioFiliais.pdf",
+                                          listing.outputOptions());
+        while (*listing.step(1000)) {
         }
         listing.finish();
-        if (!report::writePdf(pages, {}, folder + "/RelatorioFiliais.pdf", listing.outputOptions()))
-            fail("pdf");
+        if (!output.finish()) fail("pdf");
         const double took = ms(Clock::now() - t0);
         clients = Result<std::unique_ptr<store::Database>>(nullptr);
         auto c = raw::Connection::open(folder + "/CADFIL1.sld");
@@ -174,19 +176,15 @@ int main() {
         ledger::PostingDeletion deletion(cadmov1.db(), ledger::PostingDeletion::Scope::AllClients,
                                          third);
         (void)deletion.total();
-        // As the progress window runs it: one step per slice, its size doubled while a step
-        // takes less than half the slice and halved when it overruns it.
-        constexpr double slice = screens::kDeletionSliceMs;
-        int batch = 25;
+        // As the progress window runs it: one step per slice, sized to fill it.
+        int batch = 25, steps = 0;
         bool more = true;
         while (more) {
             const auto s0 = Clock::now();
             if (auto stop = deletion.step(batch, more)) fail(stop->error.text);
-            const double took = ms(Clock::now() - s0);
-            if (took * 2 < slice && batch < (1 << 20))
-                batch *= 2;
-            else if (took > slice && batch > 25)
-                batch /= 2;
+            ++steps;
+            batch = ui::batchFillingSlice(batch, static_cast<int64_t>(ms(Clock::now() - s0)),
+                                          ledger::kDeletionSliceMs, 25);
         }
         const double took = ms(Clock::now() - t0);
         const int64_t deleted = deletion.deleted();
@@ -200,7 +198,8 @@ int main() {
                         std::to_string(third.data1) + " AND " + std::to_string(third.data2)))
             fail("raw delete");
         const double bare = ms(Clock::now() - b0);
-        std::printf("general deletion: %lld records deleted\n", static_cast<long long>(deleted));
+        std::printf("general deletion: %lld records deleted in %d steps\n",
+                    static_cast<long long>(deleted), steps);
         report("general deletion of a third of the dates", took, bare, 20000, 2.0);
     }
     return missed ? 2 : 0;

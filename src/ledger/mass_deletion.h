@@ -17,6 +17,15 @@
 
 namespace saldora::ledger {
 
+// The time each step (one transaction) fills, in the window and in the data tool alike. Deleting
+// by date touches every client's pages of the two client keys in every step, and each commit
+// writes (and encrypts) them anew, for the file and for its journal: what a deletion costs is
+// mostly its number of commits. A second keeps another station's write waiting at most that,
+// well inside its two seconds, and the progress window answers "Cancela" between steps. (A third
+// of the million-record book on the development machine: 24 s in steps of half a second, 16 s
+// in steps of a second, beside a bare DELETE of 12–15 s.)
+inline constexpr int kDeletionSliceMs = 1000;
+
 class PostingDeletion {
   public:
     enum class Scope { AllClients, OneClient };

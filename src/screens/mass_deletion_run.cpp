@@ -22,11 +22,9 @@ void runDeletion(ui::Screen& window, ledger::PostingDeletion::Scope scope, const
     options.userText = "Excluindo Lançamentos";
     auto total = run->deletion.total();
     options.total = total ? *total : 0;
-    // A step is one transaction: one per time slice. The slice is long enough for the sync of the
-    // file at each commit to be a small part of it, and short enough for the window to redraw
-    // ten times a second and for another station's write to wait a tenth of a second at most.
+    // A step is one transaction: one per time slice (see kDeletionSliceMs for its length).
     options.fillSlice = true;
-    options.timeSliceMs = kDeletionSliceMs;
+    options.timeSliceMs = ledger::kDeletionSliceMs;
     auto* progress = new ui::ProcessWindow(options, [run](int records) {
         bool more = false;
         if (auto stop = run->deletion.step(records, more)) {

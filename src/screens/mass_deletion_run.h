@@ -16,14 +16,6 @@ class Screen;
 
 namespace saldora::screens {
 
-// The time each step of a deletion (one transaction) fills. Deleting by date touches the same
-// pages of the file again in step after step, and each commit writes and syncs them anew: half a
-// second keeps "Cancela" prompt enough and another station's wait for the file well inside its
-// two seconds, for far fewer commits than a tenth (a third of the million-record book on this
-// machine, quiet: 23.4 s at 100 ms, 19.9 s at 250 ms, 18.2 s at 500 ms, beside a bare DELETE of
-// 10–11 s).
-inline constexpr int kDeletionSliceMs = 500;
-
 void runDeletion(ui::Screen& window, ledger::PostingDeletion::Scope scope, const Criteria& criteria,
                  std::function<void(int64_t deleted)> done);
 

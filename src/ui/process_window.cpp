@@ -3,6 +3,7 @@
 #include "data/picture.h"
 #include "messages/qt_text.h"
 #include "ui/pictures.h"
+#include "ui/process_pace.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -98,11 +99,8 @@ void ProcessWindow::runEvent() {
     if (options_.fillSlice) {
         p = work_(batch_);
         show(p.done);
-        const qint64 took = slice.elapsed();
-        if (took * 2 < options_.timeSliceMs && batch_ < (1 << 20))
-            batch_ *= 2;
-        else if (took > options_.timeSliceMs && batch_ > options_.recordsPerEvent)
-            batch_ /= 2;
+        batch_ = batchFillingSlice(batch_, slice.elapsed(), options_.timeSliceMs,
+                                   options_.recordsPerEvent);
     } else {
         do {
             p = work_(options_.recordsPerEvent);

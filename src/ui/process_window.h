@@ -47,9 +47,9 @@ class ProcessWindow : public Screen {
         int64_t total = 0;                     // the progress total
         int recordsPerEvent = 25;
         int timeSliceMs = 20; // batches follow each other within one event for this long
-        // One batch per event, its size grown or shrunk (a multiple of recordsPerEvent) so that
-        // it fills the time slice: for work whose batch is one transaction, so that a slice costs
-        // one commit.
+        // One batch per event, its size grown or shrunk (never below recordsPerEvent) so that it
+        // fills the time slice (`process_pace.h`): for work whose batch is one transaction, so
+        // that a slice costs one commit.
         bool fillSlice = false;
     };
     // Handles up to `records` records.

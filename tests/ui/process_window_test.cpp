@@ -1,4 +1,5 @@
 #include "support/test_workspace.h"
+#include "ui/process_pace.h"
 #include "ui/process_window.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,20 @@ TEST(ProcessWindow, PercentIsCappedAndSafeWithoutATotal) {
     } cases[] = {{0, 0, 0}, {5, 0, 0}, {1, 3, 33}, {3, 3, 100}, {7, 3, 100}, {-1, 3, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(ui::percentOf(c.done, c.total), c.percent) << c.done << "/" << c.total;
+}
+
+// Batches that are one transaction each are sized to fill the slice, at most halved or doubled
+// at a time, never below the smallest.
+TEST(ProcessWindow, ABatchIsSizedToFillItsSlice) {
+    struct Case {
+        int batch;
+        int64_t tookMs;
+        int next;
+    } cases[] = {{1000, 500, 2000},  {1000, 1000, 1000}, {1000, 800, 1250}, {1000, 1250, 800},
+                 {1000, 9000, 500},  {1000, 0, 2000},    {40, 5000, 25},    {1 << 20, 10, 1 << 20}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::batchFillingSlice(c.batch, c.tookMs, 1000, 25), c.next)
+            << c.batch << " records in " << c.tookMs << " ms";
 }
 
 TEST(ProcessWindow, CancelaAndEscEndAtOnceUnlessTheCallerDecidesOtherwise) {

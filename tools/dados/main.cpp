@@ -23,12 +23,15 @@
 #include "reports/client_statements.h"
 #include "reports/closing.h"
 #include "reports/listings.h"
+#include "reports/report_output.h"
 #include "reports/report_texts.h"
 #include "reports/statement_report.h"
 #include "security/security.h"
 #include "ui/help_book.h"
+#include "ui/process_pace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -791,10 +794,21 @@ int deleteCommand(const std::vector<std::string>& args) {
                                      oneClient ? ledger::PostingDeletion::Scope::OneClient
                                                : ledger::PostingDeletion::Scope::AllClients,
                                      o.criteria);
+    // Steps sized as the progress window sizes them: another station waits for the file no
+    // longer than while the window deletes.
+    int batch = 25;
     bool more = true;
     int result = kOk;
     while (more) {
-        if (auto stop = deletion.step(10000, more)) {
+        const auto started = std::chrono::steady_clock::now();
+        auto stop = deletion.step(batch, more);
+        batch = ui::batchFillingSlice(
+            batch,
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  started)
+                .count(),
+            ledger::kDeletionSliceMs, 25);
+        if (stop) {
             const Message m =
                 stop->failure == ledger::PostingDeletion::Failure::Delete
                     ? warningMessage(warning::PutOrDelete, "Process:View", "Delete", &stop->error)
