@@ -86,7 +86,10 @@ OutputWhileRunning::OutputWhileRunning(PageStore& pages, PageSize sheet, std::st
                                        OutputOptions options)
     : pages_(pages), sheet_(sheet), path_(std::move(path)), options_(std::move(options)) {
     pages_.setGrowing(true);
-    writer_ = std::thread([this] { written_ = writeReport(pages_, sheet_, path_, options_); });
+    writer_ = std::thread([this] {
+        written_ = writeReport(pages_, sheet_, path_, options_);
+        failed_ = !written_;
+    });
 }
 
 OutputWhileRunning::~OutputWhileRunning() {

@@ -6,6 +6,7 @@
 #include "reports/page.h"
 #include "reports/page_store.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,10 @@ class OutputWhileRunning {
     OutputWhileRunning(const OutputWhileRunning&) = delete;
     OutputWhileRunning& operator=(const OutputWhileRunning&) = delete;
 
+    // Whether the file was given up before the report ended (it could not be written): the
+    // report need not run on.
+    bool failed() const { return failed_; }
+
     // Marks the store complete and waits for the file; how writing it went.
     Status finish();
 
@@ -60,6 +65,7 @@ class OutputWhileRunning {
     const std::string path_;
     const OutputOptions options_;
     Status written_;
+    std::atomic<bool> failed_{false};
     std::thread writer_;
 };
 

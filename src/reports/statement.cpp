@@ -58,10 +58,10 @@ Result<std::optional<Statement::Read>> Statement::nextInSelection() {
         }
         if (!*r) break;
         Cadmov1 m = fromRecord<Cadmov1>(**r);
-        const std::string code = cp1252::upper(fixed::clip(m.codfil));
         // Past the last client of the range, in the key's order: nothing further can match.
-        if (cp1252::compare(code, toFolded_) > 0) break;
-        if (cp1252::compare(code, fromFolded_) < 0) continue;
+        // (The bounds are folded already, so folding both sides compares as the key orders.)
+        if (cp1252::compareNoCase(m.codfil, toFolded_) > 0) break;
+        if (cp1252::compareNoCase(m.codfil, fromFolded_) < 0) continue;
         if (m.dtalanc < criteria_.data1 || m.dtalanc > criteria_.data2) continue;
         ++read_;
         return std::optional<Read>(Read{std::move(**r), std::move(m)});

@@ -613,6 +613,12 @@ TEST(DataTool, TheClosingAndTheListingsToPdf) {
     EXPECT_NE(note.find("Nada a Imprimir."), std::string::npos) << note;
     EXPECT_FALSE(std::ifstream(dir.file("nada.pdf")).good());
 
+    // A file that cannot be written is a failure, said as such.
+    auto [unwritable, why] = tool({"relatorio", dir.path(), "filiais", "--saida",
+                                   dir.file("sem-pasta/filiais.pdf")});
+    EXPECT_EQ(unwritable, 1);
+    EXPECT_NE(why.find("Não foi possível gravar"), std::string::npos) << why;
+
     ASSERT_EQ(tool({"relatorio", dir.path(), "filiais", "--saida", dir.file("filiais.pdf")}).first,
               0);
     text = pdfText(dir.file("filiais.pdf"));

@@ -605,7 +605,7 @@ int printReport(Report& report, report::PageStore& pages, const report::OutputOp
     }
     report::OutputWhileRunning file(pages, {}, output, options);
     Status ran;
-    for (;;) {
+    while (!file.failed()) {
         auto more = report.step(1000);
         if (!more) ran = more.error();
         if (!more || !*more) break;
