@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace saldora;
 using namespace saldora::bench;
@@ -176,7 +177,8 @@ int main() {
         ledger::PostingDeletion deletion(cadmov1.db(), ledger::PostingDeletion::Scope::AllClients,
                                          third);
         (void)deletion.total();
-        // As the progress window runs it: one step per slice, sized to fill it.
+        // As the progress window runs it: one step per slice, sized to fill it, and a pause
+        // between steps.
         int batch = 25, steps = 0;
         bool more = true;
         while (more) {
@@ -185,6 +187,8 @@ int main() {
             ++steps;
             batch = ui::batchFillingSlice(batch, static_cast<int64_t>(ms(Clock::now() - s0)),
                                           ledger::kDeletionSliceMs, 25);
+            if (more)
+                std::this_thread::sleep_for(std::chrono::milliseconds(ledger::kDeletionPauseMs));
         }
         const double took = ms(Clock::now() - t0);
         const int64_t deleted = deletion.deleted();

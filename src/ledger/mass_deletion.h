@@ -26,6 +26,11 @@ namespace saldora::ledger {
 // in steps of a second, beside a bare DELETE of 12–15 s.)
 inline constexpr int kDeletionSliceMs = 1000;
 
+// The pause between two steps. Another station that finds the file taken retries every tenth of a
+// second at most (the engine's wait): steps following each other at once would leave it waiting
+// through step after step until its two seconds run out, and its posting would fail.
+inline constexpr int kDeletionPauseMs = 120;
+
 class PostingDeletion {
   public:
     enum class Scope { AllClients, OneClient };

@@ -25,6 +25,7 @@ void runDeletion(ui::Screen& window, ledger::PostingDeletion::Scope scope, const
     // A step is one transaction: one per time slice (see kDeletionSliceMs for its length).
     options.fillSlice = true;
     options.timeSliceMs = ledger::kDeletionSliceMs;
+    options.pauseMs = ledger::kDeletionPauseMs;
     auto* progress = new ui::ProcessWindow(options, [run](int records) {
         bool more = false;
         if (auto stop = run->deletion.step(records, more)) {

@@ -51,7 +51,7 @@ ProcessWindow::ProcessWindow(Options options, Work work)
     connect(esc, &QShortcut::activated, this, &ProcessWindow::cancel);
 
     onCancel_ = [this] { stop(result::Cancelled); };
-    timer_.setInterval(0);
+    timer_.setInterval(options_.pauseMs);
     connect(&timer_, &QTimer::timeout, this, &ProcessWindow::runEvent);
     show(0);
 }

@@ -51,6 +51,9 @@ class ProcessWindow : public Screen {
         // fills the time slice (`process_pace.h`): for work whose batch is one transaction, so
         // that a slice costs one commit.
         bool fillSlice = false;
+        // How long the window waits between batches, events going on meanwhile: for work whose
+        // batch is one transaction, so that another station waiting for the file finds it free.
+        int pauseMs = 0;
     };
     // Handles up to `records` records.
     using Work = std::function<Progress(int records)>;

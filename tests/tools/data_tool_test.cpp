@@ -738,6 +738,54 @@ TEST(DataTool, DeletesARangeForAllClientsWhileAnotherStationPosts) {
     EXPECT_NE(csv.find("AA9,82252,001,Nota 1"), std::string::npos) << csv.substr(0, 2000);
 }
 
+// A deletion long enough to hold the file for several of its steps leaves a station that posts
+// all the while its turns: it pauses between steps, so the other station's wait for the file
+// (two seconds) never runs out.
+TEST(DataTool, ALongDeletionLeavesAnotherStationItsTurnsToPost) {
+    TempFolder dir;
+    {
+        auto db = saldora::store::Database::open(dir.file("CADMOV1.sld"),
+                                                 saldora::files::layouts::cadmov1(),
+                                                 saldora::store::Database::Create::IfMissing);
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE((*db)->begin().ok());
+        // 2019 and 2020 (days 79627 to 80356) for 1 500 clients, every fifth day.
+        for (int day = 79627; day <= 80356; day += 5)
+            for (int client = 0; client < 1500; ++client) {
+                saldora::files::Cadmov1 m;
+                m.codfil = "K" + std::to_string(client);
+                m.dtalanc = day;
+                m.codmov = "001";
+                auto r = *saldora::toRecord(m);
+                ASSERT_TRUE((*db)->add(r).ok());
+            }
+        ASSERT_TRUE((*db)->commit().ok());
+    }
+    // The other station adds and corrects postings of 2021 with a short pause between writes, and
+    // gives up (ends) on the first write that fails.
+    ChildProcess worker({std::string(SALDORA_BINARY_DIR) + "/tests/store_worker", "crash-loop",
+                         dir.path(), "1000", "20"});
+    std::string line;
+    ASSERT_TRUE(worker.readLine(line));
+    const auto started = std::chrono::steady_clock::now();
+    auto [code, out] = tool({"exclui", dir.path(), "--data-de", "01/01/2019", "--data-ate",
+                             "31/12/2020"});
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("219000 registro(s) exclu"), std::string::npos) << out;
+    int status = 0;
+    EXPECT_FALSE(worker.ended(status)) << "the other station's write failed during the deletion";
+    const auto written = worker.drainLines().size();
+    worker.kill(SIGKILL);
+    worker.wait();
+    // Only a deletion that holds the file longer than the other station waits shows anything.
+    EXPECT_GT(seconds, 2.5) << "the book is too small to hold the file for long on this machine";
+    EXPECT_GT(written, 20u);
+    auto [sound, check] = tool({"check", dir.path()});
+    EXPECT_EQ(sound, 0) << check;
+}
+
 TEST(DataTool, DayBalancesThatDoNotFollowAreListedAndRewrittenOnlyWhenAsked) {
     TempFolder dir;
     write(dir.file("clientes.csv"), kHeader + "ALFA,Padaria Alfa,,,,,,,,,0\nBETA,Bar Beta,,,,,,,,,0\n");

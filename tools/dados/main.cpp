@@ -39,6 +39,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <termios.h>
@@ -808,6 +809,7 @@ int deleteCommand(const std::vector<std::string>& args) {
                                                                   started)
                 .count(),
             ledger::kDeletionSliceMs, 25);
+        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(ledger::kDeletionPauseMs));
         if (stop) {
             const Message m =
                 stop->failure == ledger::PostingDeletion::Failure::Delete
