@@ -19,12 +19,14 @@ namespace saldora::ledger {
 
 // The time each step (one transaction) fills, in the window and in the data tool alike. Deleting
 // by date touches every client's pages of the two client keys in every step, and each commit
-// writes (and encrypts) them anew, for the file and for its journal: what a deletion costs is
-// mostly its number of commits. A second keeps another station's write waiting at most that,
-// well inside its two seconds, and the progress window answers "Cancela" between steps. (A third
-// of the million-record book on the development machine: 24 s in steps of half a second, 16 s
-// in steps of a second, beside a bare DELETE of 12–15 s.)
-inline constexpr int kDeletionSliceMs = 1000;
+// encrypts and writes them anew, for the file and for its journal: a step costs about the same
+// whether it deletes one date or several, so what a deletion costs is mostly its number of
+// commits, and steps are made as long as another station can wait for the file with room to
+// spare: a second and a quarter, against its two seconds (see kDeletionPauseMs). The progress
+// window answers "Cancela" between steps. (A third of the million-record book on the development
+// machine: 24 s in steps of a second, 17 s in steps of a second and a quarter, pauses included,
+// beside a bare DELETE of 14–15 s.)
+inline constexpr int kDeletionSliceMs = 1250;
 
 // The pause between two steps. Another station that finds the file taken retries every tenth of a
 // second at most (the engine's wait): steps following each other at once would leave it waiting
