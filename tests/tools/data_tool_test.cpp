@@ -779,11 +779,13 @@ TEST(DataTool, ALongDeletionLeavesAnotherStationItsTurnsToPost) {
     const auto written = worker.drainLines().size();
     worker.kill(SIGKILL);
     worker.wait();
-    // Only a deletion that holds the file longer than the other station waits shows anything.
-    EXPECT_GT(seconds, 2.5) << "the book is too small to hold the file for long on this machine";
     EXPECT_GT(written, 20u);
     auto [sound, check] = tool({"check", dir.path()});
     EXPECT_EQ(sound, 0) << check;
+    // Only a deletion that holds the file for longer than the other station waits shows anything.
+    if (seconds < 2.5)
+        GTEST_SKIP() << "the deletion took " << seconds
+                     << " s: too short on this machine to keep the other station waiting";
 }
 
 TEST(DataTool, DayBalancesThatDoNotFollowAreListedAndRewrittenOnlyWhenAsked) {
