@@ -18,14 +18,12 @@
 #include "reports/closing.h"
 #include "reports/listings.h"
 #include "reports/report_output.h"
-#include "ui/process_pace.h"
 
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 using namespace saldora;
 using namespace saldora::bench;
@@ -179,17 +177,7 @@ int main() {
         (void)deletion.total();
         // As the progress window runs it: one step per slice, sized to fill it, and a pause
         // between steps.
-        int batch = 25, steps = 0;
-        bool more = true;
-        while (more) {
-            const auto s0 = Clock::now();
-            if (auto stop = deletion.step(batch, more)) fail(stop->error.text);
-            ++steps;
-            batch = ui::batchFillingSlice(batch, static_cast<int64_t>(ms(Clock::now() - s0)),
-                                          ledger::kDeletionSliceMs, 25);
-            if (more)
-                std::this_thread::sleep_for(std::chrono::milliseconds(ledger::kDeletionPauseMs));
-        }
+        if (auto stop = deletion.runToEnd()) fail(stop->error.text);
         const double took = ms(Clock::now() - t0);
         const int64_t deleted = deletion.deleted();
         CloseDataFile(cadmov1);
@@ -202,8 +190,7 @@ int main() {
                         std::to_string(third.data1) + " AND " + std::to_string(third.data2)))
             fail("raw delete");
         const double bare = ms(Clock::now() - b0);
-        std::printf("general deletion: %lld records deleted in %d steps\n",
-                    static_cast<long long>(deleted), steps);
+        std::printf("general deletion: %lld records deleted\n", static_cast<long long>(deleted));
         report("general deletion of a third of the dates", took, bare, 20000, 2.0);
     }
     return missed ? 2 : 0;

@@ -1,7 +1,11 @@
 #include "ledger/mass_deletion.h"
 
+#include "data/batch_pace.h"
 #include "data/files.h"
 #include "data/text.h"
+
+#include <chrono>
+#include <thread>
 
 namespace saldora::ledger {
 
@@ -85,6 +89,19 @@ std::optional<PostingDeletion::Stop> PostingDeletion::step(int records, bool& mo
     deleted_ += deleted;
     ended_ = end;
     more = !end;
+    return std::nullopt;
+}
+
+std::optional<PostingDeletion::Stop> PostingDeletion::runToEnd() {
+    int batch = kSmallestStep;
+    for (bool more = true; more;) {
+        const auto started = std::chrono::steady_clock::now();
+        if (auto stop = step(batch, more)) return stop;
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        batch = batchFillingSlice(batch, took.count(), kDeletionSliceMs, kSmallestStep);
+        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(kDeletionPauseMs));
+    }
     return std::nullopt;
 }
 

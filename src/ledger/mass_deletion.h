@@ -33,6 +33,9 @@ inline constexpr int kDeletionSliceMs = 1250;
 // through step after step until its two seconds run out, and its posting would fail.
 inline constexpr int kDeletionPauseMs = 120;
 
+// The first step's size, and the smallest a step is made.
+inline constexpr int kSmallestStep = 25;
+
 class PostingDeletion {
   public:
     enum class Scope { AllClients, OneClient };
@@ -52,6 +55,9 @@ class PostingDeletion {
     // Deletes up to `records` records of the range in one transaction; `more` is true while
     // records may be left. A failure stops the run and rolls the step back.
     std::optional<Stop> step(int records, bool& more);
+    // The whole deletion without a window (the data tool, the benchmark): steps sized and
+    // paused as the progress window sizes and pauses them. The stop that ended it, if any.
+    std::optional<Stop> runToEnd();
     int64_t recordsRead() const { return read_; }
     int64_t deleted() const { return deleted_; }
 

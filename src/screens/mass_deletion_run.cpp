@@ -24,6 +24,7 @@ void runDeletion(ui::Screen& window, ledger::PostingDeletion::Scope scope, const
     options.total = total ? *total : 0;
     // A step is one transaction: one per time slice (see kDeletionSliceMs for its length).
     options.fillSlice = true;
+    options.recordsPerEvent = ledger::kSmallestStep;
     options.timeSliceMs = ledger::kDeletionSliceMs;
     options.pauseMs = ledger::kDeletionPauseMs;
     auto* progress = new ui::ProcessWindow(options, [run](int records) {

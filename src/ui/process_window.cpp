@@ -1,9 +1,9 @@
 #include "ui/process_window.h"
 
+#include "data/batch_pace.h"
 #include "data/picture.h"
 #include "messages/qt_text.h"
 #include "ui/pictures.h"
-#include "ui/process_pace.h"
 
 #include <QLabel>
 #include <QProgressBar>

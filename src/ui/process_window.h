@@ -48,7 +48,7 @@ class ProcessWindow : public Screen {
         int recordsPerEvent = 25;
         int timeSliceMs = 20; // batches follow each other within one event for this long
         // One batch per event, its size grown or shrunk (never below recordsPerEvent) so that it
-        // fills the time slice (`process_pace.h`): for work whose batch is one transaction, so
+        // fills the time slice (`data/batch_pace.h`): for work whose batch is one transaction, so
         // that a slice costs one commit.
         bool fillSlice = false;
         // How long the window waits between batches, events going on meanwhile: for work whose

@@ -1,5 +1,5 @@
 #include "support/test_workspace.h"
-#include "ui/process_pace.h"
+#include "data/batch_pace.h"
 #include "ui/process_window.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST(ProcessWindow, ABatchIsSizedToFillItsSlice) {
     } cases[] = {{1000, 500, 2000},  {1000, 1000, 1000}, {1000, 800, 1250}, {1000, 1250, 800},
                  {1000, 9000, 500},  {1000, 0, 2000},    {40, 5000, 25},    {1 << 20, 10, 1 << 20}};
     for (const Case& c : cases)
-        EXPECT_EQ(ui::batchFillingSlice(c.batch, c.tookMs, 1000, 25), c.next)
+        EXPECT_EQ(batchFillingSlice(c.batch, c.tookMs, 1000, 25), c.next)
             << c.batch << " records in " << c.tookMs << " ms";
 }
 

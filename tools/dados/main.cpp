@@ -28,10 +28,8 @@
 #include "reports/statement_report.h"
 #include "security/security.h"
 #include "ui/help_book.h"
-#include "ui/process_pace.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -39,7 +37,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <termios.h>
@@ -795,29 +792,15 @@ int deleteCommand(const std::vector<std::string>& args) {
                                      oneClient ? ledger::PostingDeletion::Scope::OneClient
                                                : ledger::PostingDeletion::Scope::AllClients,
                                      o.criteria);
-    // Steps sized as the progress window sizes them: another station waits for the file no
-    // longer than while the window deletes.
-    int batch = 25;
-    bool more = true;
+    // Stepped as the window steps it: another station waits for the file no longer than then.
     int result = kOk;
-    while (more) {
-        const auto started = std::chrono::steady_clock::now();
-        auto stop = deletion.step(batch, more);
-        batch = ui::batchFillingSlice(
-            batch,
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                  started)
-                .count(),
-            ledger::kDeletionSliceMs, 25);
-        if (more) std::this_thread::sleep_for(std::chrono::milliseconds(ledger::kDeletionPauseMs));
-        if (stop) {
-            const Message m =
-                stop->failure == ledger::PostingDeletion::Failure::Delete
-                    ? warningMessage(warning::PutOrDelete, "Process:View", "Delete", &stop->error)
-                    : warningMessage(warning::RecordAccess, "CADMOV1", {}, &stop->error);
-            std::cerr << m.text << "\n";
-            result = kFailure;
-        }
+    if (auto stop = deletion.runToEnd()) {
+        const Message m =
+            stop->failure == ledger::PostingDeletion::Failure::Delete
+                ? warningMessage(warning::PutOrDelete, "Process:View", "Delete", &stop->error)
+                : warningMessage(warning::RecordAccess, "CADMOV1", {}, &stop->error);
+        std::cerr << m.text << "\n";
+        result = kFailure;
     }
     std::cout << deletion.deleted() << " registro(s) excluído(s).\n";
     return result;

@@ -1,11 +1,11 @@
 #pragma once
 // The pace of work done in batches that are one transaction each (a mass deletion): each batch is
-// sized to fill a time slice, so that a slice costs one commit. Plain code, shared by the progress
-// window, the data tool and the benchmarks, so that all of them step alike.
+// sized to fill a time slice, so that a slice costs one commit. Shared by the progress window and
+// the runs without a window, so that all of them step alike.
 #include <algorithm>
 #include <cstdint>
 
-namespace saldora::ui {
+namespace saldora {
 
 // The next batch after one of `batch` records took `tookMs`: scaled by how far it fell short of
 // or ran past `sliceMs`, by at most a half or a double a step so one odd batch (a sync that waits
@@ -18,4 +18,4 @@ inline int batchFillingSlice(int batch, int64_t tookMs, int sliceMs, int smalles
     return std::clamp(static_cast<int>(batch * factor), smallest, std::max(smallest, kLargest));
 }
 
-} // namespace saldora::ui
+} // namespace saldora
